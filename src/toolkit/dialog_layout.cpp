@@ -1,0 +1,160 @@
+#include "toolkit/dialog_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/dialog_icons.h"
+
+namespace toolkit {
+
+namespace {
+
+// Sizes at the box font's 15 pixels.
+constexpr int Border = 1;
+constexpr int TitleHeight = 32;
+constexpr int CaptionPadding = 12;
+constexpr int Margin = 24; // around the icon and the text
+constexpr int IconSize = 32;
+constexpr int IconGap = 14; // between icon and text
+constexpr int StripHeight = 50;
+constexpr int ButtonWidth = 92;
+constexpr int ButtonHeight = 30;
+constexpr int MinimumWidth = 280;
+constexpr int ShadowRadius = 10;
+constexpr int ShadowOffsetY = 4;
+constexpr int ShadowAlpha = 70;
+
+// Dialog fonts measure tab stops in average character widths: the mean advance of the 52 letters.
+int averageCharWidth(TextRenderer& renderer, const Font& font)
+{
+    static constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    return std::max(1, int(std::lround(double(renderer.textWidth(font, letters)) / double(letters.size()))));
+}
+
+Bitmap softShadow(int width, int height)
+{
+    // The box's shape blurred: alpha falls off with the distance from the box moved a little down.
+    const int margin = ShadowRadius;
+    Bitmap shadow(width + 2 * margin, height + 2 * margin + ShadowOffsetY, 0);
+    const Rect casting { margin, margin + ShadowOffsetY, width, height };
+    const Rect box { margin, margin, width, height };
+    for (int y = 0; y < shadow.height; ++y) {
+        for (int x = 0; x < shadow.width; ++x) {
+            if (box.contains(x, y))
+                continue; // hidden under the box anyway
+            const float dx = float(std::max({ casting.x - x, 0, x - (casting.right() - 1) }));
+            const float dy = float(std::max({ casting.y - y, 0, y - (casting.bottom() - 1) }));
+            const float d = std::hypot(dx, dy) / float(ShadowRadius);
+            if (d >= 1)
+                continue;
+            const float fall = (1 - d) * (1 - d);
+            shadow.at(x, y) = uint32_t(std::lround(fall * ShadowAlpha)) << 24;
+        }
+    }
+    return shadow;
+}
+
+} // namespace
+
+std::vector<std::string_view> splitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+DialogLayout layoutDialog(TextRenderer& renderer, const std::string& caption, const std::string& text, unsigned flags, Size screen)
+{
+    DialogLayout layout;
+    layout.font = Font { "DejaVu Sans", 15, false, rgb(0, 0, 0) };
+    const Font& font = layout.font;
+    const int lineHeight = renderer.lineHeight(font);
+    layout.tabWidth = 8 * averageCharWidth(renderer, font);
+
+    // The text, line by line; a tab moves on to the next tab stop, measured from the text's left edge.
+    int textWidth = 0;
+    const std::vector<std::string_view> lines = splitLines(text);
+    for (size_t line = 0; line < lines.size(); ++line) {
+        int x = 0;
+        int column = 0;
+        std::string_view rest = lines[line];
+        for (;;) {
+            const size_t tab = rest.find('\t');
+            const std::string_view piece = rest.substr(0, tab);
+            if (!piece.empty()) {
+                DialogLayout::TextRun run;
+                run.line = int(line);
+                run.column = column;
+                run.x = x;
+                run.y = int(line) * lineHeight;
+                run.text = std::string(piece);
+                run.mask = renderer.renderLine(font, piece);
+                x += run.mask.width;
+                layout.runs.push_back(std::move(run));
+            }
+            if (tab == std::string_view::npos)
+                break;
+            x = (x / layout.tabWidth + 1) * layout.tabWidth;
+            ++column;
+            rest.remove_prefix(tab + 1);
+        }
+        textWidth = std::max(textWidth, x);
+    }
+    const int textHeight = int(lines.size()) * lineHeight;
+
+    layout.icon = drawDialogIcon(flags, IconSize, renderer);
+    const int iconWidth = layout.icon.empty() ? 0 : IconSize + IconGap;
+    layout.caption = renderer.renderLine(font, caption);
+    layout.okLabel = renderer.renderLine(font, "OK");
+
+    // The icon stands level with the first line that has something on it, so blank lines above the
+    // message keep the room they make; a short text stands level with the icon's middle instead.
+    int firstLine = 0;
+    while (firstLine + 1 < int(lines.size()) && lines[size_t(firstLine)].find_first_not_of(" \t") == std::string_view::npos)
+        ++firstLine;
+    const int iconMiddle = firstLine * lineHeight + lineHeight / 2; // relative to the text's top
+    const int textDown = layout.icon.empty() ? 0 : std::max(0, IconSize / 2 - iconMiddle);
+    const int iconDown = textDown + iconMiddle - IconSize / 2;
+    const int contentHeight = std::max(textDown + textHeight, layout.icon.empty() ? 0 : iconDown + IconSize);
+
+    // Sized to the contents, within the screen.
+    int width = 2 * Border + std::max({ Margin + iconWidth + textWidth + Margin, 2 * CaptionPadding + layout.caption.width, MinimumWidth });
+    int height = 2 * Border + TitleHeight + Margin + contentHeight + Margin + StripHeight;
+    width = std::min(width, std::max(screen.width, 0));
+    height = std::min(height, std::max(screen.height, 0));
+    layout.box = Rect { std::max(0, (screen.width - width) / 2), std::max(0, (screen.height - height) / 2), width, height };
+
+    const int inner = width - 2 * Border;
+    layout.titleBar = Rect { Border, Border, inner, TitleHeight };
+    const int stripTop = std::max(layout.titleBar.bottom(), height - Border - StripHeight);
+    layout.buttonStrip = Rect { Border, stripTop, inner, height - Border - stripTop };
+    layout.body = Rect { Border, layout.titleBar.bottom(), inner, stripTop - layout.titleBar.bottom() };
+
+    const int contentTop = layout.body.y + Margin;
+    if (!layout.icon.empty())
+        layout.iconArea = Rect { Border + Margin, contentTop + iconDown, IconSize, IconSize };
+    const int textLeft = Border + Margin + iconWidth;
+    layout.textArea = intersect(Rect { textLeft, contentTop + textDown, textWidth, textHeight }, layout.body);
+
+    layout.captionAt = Point { Border + CaptionPadding, Border + (TitleHeight - layout.caption.height) / 2 };
+
+    layout.okButton
+        = Rect { (width - ButtonWidth) / 2, stripTop + (layout.buttonStrip.height - ButtonHeight) / 2, ButtonWidth, ButtonHeight };
+    layout.okLabelAt = Point { layout.okButton.x + (ButtonWidth - layout.okLabel.width) / 2,
+        layout.okButton.y + (ButtonHeight - layout.okLabel.height) / 2 };
+
+    layout.shadow = softShadow(width, height);
+    layout.shadowMargin = ShadowRadius;
+    return layout;
+}
+
+} // namespace toolkit

@@ -1,0 +1,54 @@
+// Where everything of a message box goes: sizes, places and the pictures of its parts, worked out
+// once when the box opens so that every repaint only copies pixels.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/bitmap.h"
+#include "toolkit/text.h"
+
+namespace toolkit {
+
+// Places are relative to the box's top-left corner unless said otherwise.
+struct DialogLayout {
+    struct TextRun {
+        int line = 0; // which line of the text
+        int column = 0; // 0 before the line's first tab, 1 after it, and so on
+        int x = 0; // left edge, relative to the text area
+        int y = 0; // top, relative to the text area
+        std::string text;
+        Bitmap mask;
+    };
+
+    Font font; // the font of the text, the caption and the button
+    int tabWidth = 0; // distance between tab stops
+    Rect box; // in screen coordinates
+    Rect titleBar;
+    Rect body;
+    Rect buttonStrip;
+    Rect iconArea;
+    Rect textArea;
+    Rect okButton;
+
+    Bitmap icon;
+    Bitmap caption;
+    Point captionAt;
+    Bitmap okLabel;
+    Point okLabelAt;
+    std::vector<TextRun> runs;
+
+    Bitmap shadow; // drawn with its top-left corner at box's corner minus shadowMargin
+    int shadowMargin = 0;
+};
+
+// The lines of a message text: CR LF, a bare LF and a bare CR each end a line. A break at the very
+// end still starts a line, an empty one.
+std::vector<std::string_view> splitLines(std::string_view text);
+
+// The box for this caption, text and icon flags, sized to its contents and centred on the screen,
+// never larger than the screen.
+DialogLayout layoutDialog(TextRenderer& renderer, const std::string& caption, const std::string& text, unsigned flags, Size screen);
+
+} // namespace toolkit

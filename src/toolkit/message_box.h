@@ -1,0 +1,62 @@
+// A modal message box drawn in the game window: caption, icon, text, one OK button.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "toolkit/bitmap.h"
+#include "toolkit/element.h"
+
+namespace toolkit {
+
+class Application;
+class Canvas;
+class TextRenderer;
+struct DialogLayout;
+
+namespace box {
+constexpr unsigned Ok = 0x0000;
+constexpr unsigned IconError = 0x0010;
+constexpr unsigned IconWarning = 0x0030;
+constexpr unsigned IconInformation = 0x0040;
+constexpr unsigned SystemModal = 0x1000;
+} // namespace box
+
+class MessageDialog {
+public:
+    // Lays the box out centred on a screen of the given size. The text's lines end in CR LF;
+    // tabs advance to the next tab stop.
+    MessageDialog(Application& application, std::string caption, std::string text, unsigned flags, Size screen);
+    MessageDialog(TextRenderer& renderer, std::string caption, std::string text, unsigned flags, Size screen);
+
+    const std::string& caption() const { return caption_; }
+    const std::string& text() const { return text_; }
+    unsigned flags() const { return flags_; }
+    const Rect& bounds() const { return bounds_; }
+    const Rect& okButton() const { return okButton_; }
+    // What draw() may cover: the box and its shadow.
+    Rect drawnArea() const;
+    const DialogLayout& layout() const { return *layout_; }
+
+    void draw(Canvas& canvas) const;
+
+    // Input while the box is open. OK, Return, Space and Esc close it.
+    void pointerMove(Point p);
+    void buttonDown(MouseButton button, Point p);
+    void buttonUp(MouseButton button, Point p);
+    void keyDown(uint16_t key);
+    bool closed() const { return closed_; }
+
+private:
+    std::string caption_;
+    std::string text_;
+    unsigned flags_;
+    Rect bounds_;
+    Rect okButton_;
+    std::shared_ptr<const DialogLayout> layout_;
+    bool okPressed_ = false;
+    bool okHot_ = false;
+    bool closed_ = false;
+};
+
+} // namespace toolkit
