@@ -1,0 +1,19 @@
+// The small pale yellow box that shows an element's hint near the pointer.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "toolkit/bitmap.h"
+#include "toolkit/text.h"
+
+namespace toolkit {
+
+// The tooltip's picture for the text: one line per line of the text (CR LF, LF or CR), in the
+// desktop's tooltip colours with a thin dark border. Opaque; its size is the picture's size.
+std::shared_ptr<const Bitmap> renderTooltip(TextRenderer& renderer, const std::string& text);
+
+// The font of tooltips.
+Font tooltipFont();
+
+} // namespace toolkit
