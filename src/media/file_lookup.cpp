@@ -1,0 +1,133 @@
+#include "media/file_lookup.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "media/byte_reader.h"
+
+namespace media {
+namespace {
+
+enum class Kind { Missing, Folder, Other };
+
+Kind kindOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return Kind::Missing;
+    return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
+}
+
+bool equalIgnoringCase(const std::string& a, const char* b) {
+    size_t n = std::strlen(b);
+    if (a.size() != n)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+std::string join(const std::string& base, const std::string& name) {
+    if (base.empty())
+        return name;
+    if (base.back() == '/')
+        return base + name;
+    return base + "/" + name;
+}
+
+// The entry of folder `base` whose name is `name` up to letter case and whose kind is `wanted`.
+std::optional<std::string> matchEntry(const std::string& base, const std::string& name, Kind wanted) {
+    std::string exact = join(base, name);
+    if (kindOf(exact) == wanted)
+        return exact;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(base.empty() ? "." : base.c_str()), ::closedir);
+    if (!dir)
+        return std::nullopt;
+    std::vector<std::string> candidates;
+    while (dirent* entry = ::readdir(dir.get())) {
+        if (equalIgnoringCase(name, entry->d_name))
+            candidates.emplace_back(entry->d_name);
+    }
+    std::sort(candidates.begin(), candidates.end());
+    for (const auto& candidate : candidates) {
+        std::string full = join(base, candidate);
+        if (kindOf(full) == wanted)
+            return full;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> findFile(const std::string& path) {
+    if (path.empty())
+        return std::nullopt;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos)
+            slash = path.size();
+        if (slash > start)
+            parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    if (parts.empty())
+        return std::nullopt;
+    std::string current = path[0] == '/' ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        bool last = i + 1 == parts.size();
+        const std::string& part = parts[i];
+        if (part == "." || part == "..") {
+            if (last)
+                return std::nullopt;
+            current = join(current, part);
+            continue;
+        }
+        auto next = matchEntry(current, part, last ? Kind::Other : Kind::Folder);
+        if (!next)
+            return std::nullopt;
+        current = *next;
+    }
+    return current;
+}
+
+bool fileExists(const std::string& path) { return findFile(path).has_value(); }
+
+std::vector<uint8_t> readWholeFile(const std::string& resolvedPath, size_t maxBytes) {
+    int fd = ::open(resolvedPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw DecodeError(std::string("the file cannot be opened (") + std::strerror(errno) + ")");
+    std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw DecodeError("the file cannot be read");
+    if (static_cast<uint64_t>(st.st_size) > maxBytes)
+        throw DecodeError("the file is too large (" + std::to_string(st.st_size) + " bytes)");
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw DecodeError("the file cannot be read");
+        done += static_cast<size_t>(n);
+    }
+    return bytes;
+}
+
+} // namespace media

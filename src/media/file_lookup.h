@@ -1,0 +1,25 @@
+// Finding files the way the game's desktop does: names matched without regard to letter case.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace media {
+
+// The path of an existing entry that is not a folder, matched one component at a time without regard
+// to (ASCII) letter case; an exact match wins. "/" separates components; a relative path is taken
+// against the current directory and the result stays relative. Among several entries that differ only
+// in case, the first in byte order of the right kind is taken.
+std::optional<std::string> findFile(const std::string& path);
+
+// findFile(path) found something.
+bool fileExists(const std::string& path);
+
+// The whole file at an already resolved path. Throws DecodeError when it cannot be opened or read,
+// or is larger than maxBytes (checked before anything is allocated).
+std::vector<uint8_t> readWholeFile(const std::string& resolvedPath, size_t maxBytes);
+
+} // namespace media
