@@ -1,0 +1,35 @@
+#include "media/bmp.h"
+
+#include <algorithm>
+
+#include "media/byte_reader.h"
+#include "media/dib.h"
+
+namespace media {
+
+toolkit::Bitmap decodeBmp(std::span<const uint8_t> file) {
+    ByteReader r(file, "the bitmap file is cut short");
+    if (file.size() >= 2 && file[0] == 'B' && file[1] == 'A')
+        throw DecodeError("OS/2 bitmap arrays are not supported");
+    if (file.empty())
+        throw DecodeError("the file is empty");
+    if (!r.tag("BM"))
+        throw DecodeError("it is not a bitmap file (the \"BM\" signature is missing)");
+    r.skip(8);  // file size and reserved words: often wrong, never needed
+    const uint32_t pixelOffset = r.u32();
+    const dib::Header h = dib::readHeader(r);
+
+    // The colour table lies between the header (with its masks) and the pixels.
+    const size_t paletteStart = r.position();
+    size_t pixelStart = pixelOffset;
+    if (pixelOffset == 0 || pixelOffset < paletteStart)
+        pixelStart = paletteStart + size_t(dib::paletteEntries(h)) * (h.coreHeader() ? 3 : 4);
+    if (pixelStart >= file.size())
+        throw DecodeError("the bitmap's pixel data are missing");
+    std::vector<uint32_t> palette;
+    if (h.bitCount <= 8)
+        palette = dib::readPalette(r, h, dib::paletteEntries(h), pixelStart - paletteStart);
+    return dib::decodePixels(h, palette, file.subspan(pixelStart));
+}
+
+} // namespace media
