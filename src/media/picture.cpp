@@ -1,0 +1,34 @@
+#include "media/picture.h"
+
+#include <stdexcept>
+
+#include "media/bmp.h"
+#include "media/byte_reader.h"
+#include "media/file_lookup.h"
+#include "media/jpeg.h"
+#include "media/limits.h"
+#include "media/text.h"
+
+namespace media {
+
+std::shared_ptr<const toolkit::Graphic> loadPictureFile(const std::string& path) {
+    try {
+        const bool bmp = endsWithIgnoringCase(path, ".bmp");
+        const bool jpeg = endsWithIgnoringCase(path, ".jpg") || endsWithIgnoringCase(path, ".jpeg");
+        if (!bmp && !jpeg)
+            throw DecodeError("only .bmp, .jpg and .jpeg files are pictures");
+        auto found = findFile(path);
+        if (!found)
+            throw DecodeError("the file does not exist");
+        auto bytes = readWholeFile(*found, limits::kMaxPictureFileBytes);
+        if (bmp)
+            return std::make_shared<toolkit::BitmapGraphic>(decodeBmp(bytes));
+        return loadJpeg(std::move(bytes));
+    } catch (const DecodeError& e) {
+        throw std::runtime_error("Cannot load picture \"" + path + "\": " + e.what());
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Cannot load picture \"" + path + "\": there is not enough memory");
+    }
+}
+
+} // namespace media
