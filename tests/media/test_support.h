@@ -1,0 +1,56 @@
+// Helpers shared by the media tests: the corpus manifest, files, reference pictures.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/bitmap.h"
+
+namespace media_test {
+
+struct ManifestRow {
+    std::string path;      // relative to the corpus folder
+    std::string expected;  // valid, invalid, questionable, reference
+    std::string description;
+    std::vector<std::string> references;
+    std::string properties;
+};
+
+std::string corpusDir();
+const std::vector<ManifestRow>& manifest();
+std::vector<ManifestRow> rowsUnder(const std::string& prefix);  // e.g. "bmp/"
+
+std::vector<uint8_t> readFile(const std::string& path);
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// "key=value key=value" into a map.
+std::map<std::string, std::string> properties(const std::string& text);
+
+// A reference picture decoded by SDL2_image (PNG, JPEG or BMP), as 0xAARRGGBB.
+std::optional<toolkit::Bitmap> loadWithSdlImage(const std::string& path);
+
+// djpeg -pnm's decoding of a JPEG file, or nothing when djpeg fails.
+std::optional<toolkit::Bitmap> decodeWithDjpeg(const std::string& path);
+
+// Largest channel difference over pixels that are opaque in `expected`; transparency must agree.
+// Returns a description of the first mismatch beyond `tolerance`, or nothing.
+std::optional<std::string> comparePictures(const toolkit::Bitmap& actual, const toolkit::Bitmap& expected,
+                                           int tolerance);
+
+// A fresh empty folder under the system's temporary folder, removed by the destructor.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name, const std::vector<uint8_t>& bytes = {}) const;
+    std::string folder(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+} // namespace media_test
