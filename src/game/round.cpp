@@ -1,0 +1,182 @@
+// The round: Start and Stop, the one-second clock, game over, the about box, the status
+// toggles on the two bars, and the small actions that show, hide, enable and disable the hens.
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/game_form.h"
+#include "app/publisher.h"
+#include "app/unit_routines.h"
+#include "media/ani.h"
+#include "media/file_lookup.h"
+#include "media/sound.h"
+#include "toolkit/application.h"
+#include "toolkit/colors.h"
+
+namespace {
+
+constexpr int RoundSeconds = 300;
+constexpr char GameCursorFile[] = "#_game-cursor.ani";
+
+std::string gameOverCaption() { return std::string(" Hennix over  <") + publisher::WebAddress + ">"; }
+
+const std::string GameOverText = "\r\n\r\n>>>   G A M E   O V E R   <<<\t\t\r\n\r\n";
+
+std::string aboutCaption() { return std::string(" About Hennix   <") + publisher::WebAddress + ">"; }
+
+std::string aboutText()
+{
+    std::string text = "\r\n\r\n";
+    text += "      (-:   H E N N I X   :-)\r\n";
+    text += "   " + std::string(38, '=') + "\r\n";
+    text += "\r\n";
+    text += std::string("      ") + publisher::MadeBy + "\r\n";
+    text += "\r\n";
+    text += std::string("      < ") + publisher::WebAddress + " >\r\n";
+    text += std::string("      < ") + publisher::MailAddress + " >\r\n";
+    text += "\r\n\r\n";
+    text += "   I would be happy to get your feedback, suggestions for improvement, ideas ... :-)\r\n";
+    text += "\r\n";
+    return text;
+}
+
+} // namespace
+
+// --- Start and Stop ---------------------------------------------------------------------------
+
+void TGameForm::StartExitButtonClick(Element&)
+{
+    toolkit::Application& app = application();
+    const toolkit::Size screen = app.screenSize();
+    app.setCursorPos({screen.width / 2, screen.height / 2});
+
+    if (StartExitButton->caption() != "Start") {
+        // Stop. After the start-up phase this never returns; within it, it does, and the hens
+        // are shown and enlarged once more below.
+        endGame->execute();
+    } else {
+        state.Level = 1;
+        state.HensLeft = 8;
+        StartExitButton->setCaption("Stop (1)");
+        ZeitBar->setMax(RoundSeconds);
+        ZeitBar->setPosition(RoundSeconds);
+        ZeitTimer->setTag(RoundSeconds);
+        ZeitTimer->setEnabled(true);
+        HenCountBar->show();
+        ZeitBar->show();
+        ZeitBar->setBarColor(toolkit::colors::Red);
+        showHens->execute();
+        ProcessMessageTimer->setEnabled(true);
+        if (media::fileExists(GameCursorFile)) {
+            // A file that cannot be read as a pointer leaves the standard arrow.
+            std::shared_ptr<const platform::AnimatedPointer> pointer;
+            try {
+                pointer = std::make_shared<const platform::AnimatedPointer>(media::loadAnimatedPointerFile(GameCursorFile));
+            } catch (const std::exception&) {
+                pointer = nullptr;
+            }
+            app.platform().setAnimatedPointer(std::move(pointer));
+        }
+        // The motion timer stays off: the hens stand still in the first levels.
+        TavroTimer->setEnabled(true);
+    }
+
+    const auto hens = hensInShowOrder();
+    for (Picture* hen : hens)
+        hen->show();
+    for (Picture* hen : hens)
+        hen->setEnabled(true);
+    // The hens keep the size set here, not their picture's.
+    for (Picture* hen : hens)
+        hen->setAutoSize(false);
+    // Enlarged by 1.6, truncated: 59 x 37 becomes 94 x 59. Image1's size counts for all eight.
+    const int width = Image1->width() * 16 / 10;
+    for (Picture* hen : hens)
+        hen->setWidth(width);
+    const int height = Image1->height() * 16 / 10;
+    for (Picture* hen : hens)
+        hen->setHeight(height);
+    showLetters->execute();
+}
+
+// --- The clock --------------------------------------------------------------------------------
+
+void TGameForm::ZeitTimerTimer(Timer&)
+{
+    ZeitTimer->setTag(ZeitTimer->tag() - 1);
+    ZeitAnzeige->setCaption(std::to_string(ZeitTimer->tag()) + " sec ");
+    ZeitBar->setPosition(ZeitTimer->tag());
+    if (ZeitTimer->tag() <= 0)
+        endGame->execute();
+}
+
+// --- Game over --------------------------------------------------------------------------------
+
+void TGameForm::endGameExecute()
+{
+    disableImages->execute();
+    for (Timer* timer : {ZeitTimer, MoveTimer, EnableTimer, ProcessMessageTimer, TavroTimer})
+        timer->setEnabled(false);
+    media::PlayWaveFile(application().platform(), state.MediaPrefix + "#_game-over.wav");
+    // Messages go on meanwhile: a Stop key here runs game over again from the start.
+    Delay(1500);
+    // Within the start-up phase the game goes on without a message.
+    if (StartTimer->enabled())
+        return;
+    ShowWarning(gameOverCaption(), GameOverText);
+    hideAndEnd->execute();
+}
+
+// --- The about box and the status toggles ------------------------------------------------------
+
+void TGameForm::StartExitButtonMouseUp(Element&, MouseButton Button, int, int)
+{
+    if (Button != MouseButton::Right || StartTimer->enabled())
+        return;
+    ShowInfo(aboutCaption(), aboutText());
+}
+
+void TGameForm::HenCountBarMouseUp(Element&, MouseButton, int, int) { HenAnzeige->setVisible(!HenAnzeige->visible()); }
+
+void TGameForm::ZeitBarMouseUp(Element&, MouseButton, int, int) { ZeitAnzeige->setVisible(!ZeitAnzeige->visible()); }
+
+// --- The other timers -------------------------------------------------------------------------
+
+void TGameForm::EnableTimerTimer(Timer&)
+{
+    // One tick per start: the balls are armed once after the latest catch.
+    EnableTimer->setEnabled(false);
+    enableImages->execute();
+}
+
+void TGameForm::ProcessMessageTimerTimer(Timer&)
+{
+    application().processMessages();
+    repaintNow();
+}
+
+// --- The hen actions --------------------------------------------------------------------------
+
+void TGameForm::showHensExecute()
+{
+    for (Picture* hen : hensInShowOrder())
+        hen->show();
+}
+
+void TGameForm::hideHensExecute()
+{
+    for (Picture* hen : hensInShowOrder())
+        hen->hide();
+}
+
+void TGameForm::enableImagesExecute()
+{
+    for (Picture* hen : hensInEnableOrder())
+        hen->setEnabled(true);
+}
+
+void TGameForm::disableImagesExecute()
+{
+    for (Picture* hen : hensInEnableOrder())
+        hen->setEnabled(false);
+}
