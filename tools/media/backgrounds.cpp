@@ -126,10 +126,15 @@ Canvas drawSunset(int width, int height) {
         double y = random.range(0, 260 * s);
         c.disc(random.range(0, width), y, random.range(1.0, 2.0) * s, {255, 250, 230}, 0.8 * (1 - y / (300 * s)));
     }
-    // Long thin clouds lit pink from below.
+    // Long thin clouds lit pink from below: streaks that swell in the middle and taper off.
     for (auto [x, y, w] : {std::array{420.0, 380.0, 300.0}, {1380.0, 300.0, 380.0}, {960.0, 470.0, 260.0}})
-        c.fill([=](double px, double py) { return std::pow((px - x * s) / (w * s), 2) + std::pow((py - y * s) / (9 * s), 2) <= 1; },
-               int((x - w) * s), int((y - 10) * s), int((x + w) * s), int((y + 10) * s), {255, 190, 190}, 0.55);
+        for (auto [dx, dy, part] : {std::array{0.0, 0.0, 1.0}, {-0.35, -9.0, 0.55}, {0.3, 8.0, 0.6}}) {
+            double cx = (x + dx * w) * s, cy = (y + dy) * s, half = w * part * s;
+            c.fill([=](double px, double py) {
+                double u = (px - cx) / half;
+                return std::abs(u) <= 1 && std::abs(py - cy) <= 8 * s * (1 - u * u);
+            }, int(cx - half), int(cy - 9 * s), int(cx + half) + 1, int(cy + 9 * s) + 1, {255, 190, 190}, 0.45);
+        }
 
     // The sun going down behind the hills.
     c.glow(960 * s, 730 * s, 140 * s, 420 * s, {255, 226, 150}, 0.55);
