@@ -1,0 +1,160 @@
+// TGameForm: the game's one window. It holds references to its elements, built from the scene
+// description; its handlers are spread over app/, game/ and letters/ by topic:
+//
+//   app/scene.cpp           the scene: every element in creation order, the event bindings
+//   app/startup.cpp         start-up, end of the start-up phase, keeping in front, task bar, quit
+//   game/round.cpp          Start/Stop, the clock, game over, the about box, the hen actions
+//   game/motion.cpp         MoveTimerTimer and moveImage
+//   game/touch.cpp          the touch handler and the pointer-enter forwarding
+//   game/level_change.cpp   the level-change sequence and the level table
+//   letters/letters.cpp     the letter labels and their toggles
+//   letters/commands.cpp    FormKeyDown and FormMouseUp
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/game_state.h"
+#include "toolkit/action.h"
+#include "toolkit/bevel.h"
+#include "toolkit/button.h"
+#include "toolkit/form.h"
+#include "toolkit/label.h"
+#include "toolkit/picture.h"
+#include "toolkit/progress_bar.h"
+#include "toolkit/timer.h"
+
+using toolkit::Action;
+using toolkit::Element;
+using toolkit::Label;
+using toolkit::MouseButton;
+using toolkit::Picture;
+using toolkit::Timer;
+
+class TGameForm final : public toolkit::Form {
+public:
+    // Builds the scene, then runs FormCreate. GameForm points at the new window before that.
+    explicit TGameForm(toolkit::Application& application);
+    ~TGameForm() override;
+
+    // The game's variables.
+    GameState state;
+
+    // --- Elements, in creation order ---
+    Picture* Background;
+    Label* ZeitAnzeige;
+    toolkit::Bevel* LivesBevel;
+    Picture* Tavro2;
+    Picture* Tavro1;
+    Label* HenAnzeige;
+    toolkit::Button* StartExitButton;
+    Picture* VogelRight;
+    Picture* VogelLeft;
+    Picture* BallLeft;
+    Picture* BallRight;
+    Picture* Image1;
+    Picture* Image3;
+    Picture* Image6;
+    Picture* Image4;
+    Picture* Image7;
+    Picture* Image8;
+    Picture* Image2;
+    Picture* Image5;
+    Label* TimeLabel;
+    Picture* VogelDust;
+    Label* Label1;
+    Label* Label2;
+    Label* Label3;
+    Label* Label4;
+    Label* Label5;
+    Label* Label6;
+    Label* Label7;
+    Label* Label8;
+    toolkit::ProgressBar* HenCountBar;
+    toolkit::ProgressBar* ZeitBar;
+    Timer* MoveTimer;
+    Timer* TavroTimer;
+    Timer* EnableTimer;
+    Timer* ProcessMessageTimer;
+    Timer* ZeitTimer;
+    Timer* StartTimer;
+    toolkit::ApplicationEvents* ApplicationEvents1;
+    // The action list, category "Prozeduren".
+    Action* disableImages;
+    Action* enableImages;
+    Action* showHens;
+    Action* hideHens;
+    Action* endGame;
+    Action* showTaskBar;
+    Action* hideTaskBar;
+    Action* hideAndEnd;
+    Action* showLetters;
+    Action* hideLetters;
+    Action* showLettersIf;
+
+    // The hens and labels by number: hens()[0] is Image1.
+    std::array<Picture*, 8> hens() const { return {Image1, Image2, Image3, Image4, Image5, Image6, Image7, Image8}; }
+    std::array<Label*, 8> labels() const { return {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8}; }
+    // Image1, Image3, Image5, Image7, Image2, Image4, Image6, Image8
+    std::array<Picture*, 8> hensInShowOrder() const { return {Image1, Image3, Image5, Image7, Image2, Image4, Image6, Image8}; }
+    // Image1, Image4, Image7, Image2, Image5, Image8, Image3, Image6
+    std::array<Picture*, 8> hensInEnableOrder() const { return {Image1, Image4, Image7, Image2, Image5, Image8, Image3, Image6}; }
+
+    // --- Start-up, desktop lock and shutdown (app/startup.cpp) ---
+    void FormCreate(Element* Sender);
+    void FormDestroy(Element* Sender);
+    void StartTimerTimer(Timer& Sender);
+    void ApplicationEvents1Deactivate();
+    void hideTaskBarExecute();
+    void showTaskBarExecute();
+    void hideAndEndExecute();
+    // Loads background n (1 to 3): the bitmap if it exists, else the JPEG; throws when the
+    // existing file fails, leaving the old picture. Returns whether a file was loaded.
+    bool loadBackground(int n);
+
+    // --- Round lifecycle (game/round.cpp) ---
+    void StartExitButtonClick(Element& Sender);
+    void StartExitButtonMouseUp(Element& Sender, MouseButton Button, int X, int Y);
+    void ZeitTimerTimer(Timer& Sender);
+    void endGameExecute();
+    void EnableTimerTimer(Timer& Sender);
+    void enableImagesExecute();
+    void disableImagesExecute();
+    void showHensExecute();
+    void hideHensExecute();
+    void HenCountBarMouseUp(Element& Sender, MouseButton Button, int X, int Y);
+    void ZeitBarMouseUp(Element& Sender, MouseButton Button, int X, int Y);
+    void ProcessMessageTimerTimer(Timer& Sender);
+
+    // --- Hen motion (game/motion.cpp) ---
+    void MoveTimerTimer(Timer& Sender);
+    void moveImage(Picture& Image, Label& Label, int AreaWidth, int AreaHeight, int StepX, int StepY);
+
+    // --- Touching hens (game/touch.cpp) ---
+    void Vogel1MouseMove(Element& Sender, int X, int Y);
+    void FormMouseEnter(Element* Entered);
+    void FormMouseMove(int X, int Y);
+
+    // --- Level change (game/level_change.cpp) ---
+    void changeLevel();
+    void applyLevel(int n);
+
+    // --- Letters (letters/letters.cpp) ---
+    void showLettersExecute();
+    void hideLettersExecute();
+    void showLettersIfExecute();
+    void toggleLetters();
+    void toggleLettersTransparent();
+    void toggleLettersCase();
+
+    // --- Keyboard and mouse commands (letters/commands.cpp) ---
+    void FormKeyDown(uint16_t& Key);
+    void FormMouseUp(MouseButton Button, int X, int Y);
+
+private:
+    void buildScene();
+    void bindEvents();
+};
+
+// The one game window; set before its FormCreate runs.
+extern TGameForm* GameForm;

@@ -1,0 +1,118 @@
+// Start-up, the start-up phase, keeping the window in front, the task bar and the quit sequence.
+#include <exception>
+
+#include "app/artwork.h"
+#include "app/game_form.h"
+#include "app/unit_routines.h"
+#include "media/file_lookup.h"
+#include "media/picture.h"
+#include "media/sound.h"
+#include "toolkit/application.h"
+
+namespace {
+
+// The folder of the program's file without a final separator (the root keeps its own),
+// in lower case.
+std::string programFolder(const std::string& programPath)
+{
+    const size_t slash = programPath.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : programPath.substr(0, slash);
+    for (char& c : folder)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return folder;
+}
+
+} // namespace
+
+void TGameForm::FormCreate(Element*)
+{
+    toolkit::Application& app = application();
+    platform::Platform& desktop = app.platform();
+    const toolkit::Size screen = app.screenSize();
+    GameForm->setBounds({0, 0, screen.width, screen.height});
+    Background->setBounds(0, 0, screen.width, screen.height);
+
+    state.AppDir = programFolder(desktop.programPath());
+    state.MediaPrefix = state.AppDir + "/";
+    // A catch sound that exists but cannot be opened is reported once the window is ready;
+    // the rest of the start-up still runs, so the hens have their pictures.
+    std::exception_ptr failure;
+    try {
+        state.CatchSoundData = media::LoadWaveFile(state.MediaPrefix + "#_hen-catch.wav");
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    desktop.setCurrentDirectory(state.AppDir);
+
+    try {
+        loadBackground(1);
+    } catch (const std::exception&) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    for (Picture* hen : {Image1, Image2, Image3, Image4})
+        hen->assign(*VogelRight);
+    for (Picture* hen : {Image5, Image6, Image7, Image8})
+        hen->assign(*VogelLeft);
+    Tavro2->assign(*Tavro1);
+    GameForm->setDoubleBuffered(true);
+    hideTaskBar->execute();
+    desktop.setScreenSaverFlag(true);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+bool TGameForm::loadBackground(int n)
+{
+    const std::string stem = "#_background" + std::to_string(n);
+    for (const char* extension : {".bmp", ".jpg"}) {
+        const std::string name = stem + extension;
+        if (!media::fileExists(name))
+            continue;
+        // The first file that exists decides: a damaged bitmap does not fall back to the JPEG.
+        Background->setGraphic(media::loadPictureFile(name));
+        return true;
+    }
+    return false;
+}
+
+void TGameForm::StartTimerTimer(Timer&)
+{
+    StartTimer->setEnabled(false);
+    hideTaskBar->execute();
+    application().platform().raiseWindow();
+    application().platform().setScreenSaverFlag(true);
+}
+
+void TGameForm::ApplicationEvents1Deactivate()
+{
+    if (!state.KeepInFront)
+        return;
+    application().minimize();
+    application().restore();
+}
+
+void TGameForm::hideTaskBarExecute() { application().platform().setTaskBarVisible(false); }
+
+void TGameForm::showTaskBarExecute() { application().platform().setTaskBarVisible(true); }
+
+void TGameForm::hideAndEndExecute()
+{
+    state.KeepInFront = false;
+    application().processMessages();
+    Delay(10);
+    showTaskBar->execute();
+    Delay(10);
+    application().platform().minimiseWindow();
+    Delay(10);
+    application().terminate();
+    Delay(10);
+    application().platform().exitProcess(0);
+}
+
+void TGameForm::FormDestroy(Element*)
+{
+    showTaskBar->execute();
+    application().platform().setScreenSaverFlag(false);
+}

@@ -1,0 +1,262 @@
+#include "platform/headless/headless_platform.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace platform::headless {
+
+HeadlessPlatform::HeadlessPlatform(Size screen, uint32_t startTicks) : screen_(screen), startTicks_(startTicks)
+{
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer))
+        currentDirectory_ = buffer;
+    startDirectory_ = currentDirectory_;
+}
+
+HeadlessPlatform::~HeadlessPlatform()
+{
+    if (thread_.joinable()) {
+        {
+            std::unique_lock lock(mutex_);
+            abandon_ = true;
+            programsTurn_ = true;
+        }
+        turnChanged_.notify_all();
+        thread_.join();
+    }
+    if (currentDirectory_ != startDirectory_ && chdir(startDirectory_.c_str()) != 0)
+        note("could not return to " + startDirectory_);
+}
+
+// --- The test's side ------------------------------------------------------------------------
+
+void HeadlessPlatform::start(std::function<int()> program)
+{
+    thread_ = std::thread([this, program = std::move(program)] {
+        {
+            std::unique_lock lock(mutex_);
+            turnChanged_.wait(lock, [this] { return programsTurn_; });
+        }
+        try {
+            if (!abandon_)
+                exitCode_ = program();
+        } catch (const ProcessExit& exit) {
+            exitCode_ = exit.code;
+        } catch (const Abandoned&) {
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+        std::unique_lock lock(mutex_);
+        finished_ = true;
+        programsTurn_ = false;
+        turnChanged_.notify_all();
+    });
+}
+
+void HeadlessPlatform::runFor(uint32_t ms)
+{
+    if (finished_)
+        return;
+    deadline_ = now_ + ms;
+    handOver(true);
+    if (failure_) {
+        auto failure = failure_;
+        failure_ = nullptr;
+        std::rethrow_exception(failure);
+    }
+}
+
+void HeadlessPlatform::handOver(bool toProgram)
+{
+    std::unique_lock lock(mutex_);
+    programsTurn_ = toProgram;
+    turnChanged_.notify_all();
+    turnChanged_.wait(lock, [&] { return programsTurn_ != toProgram || finished_; });
+}
+
+void HeadlessPlatform::park()
+{
+    handOver(false);
+    if (abandon_)
+        throw Abandoned{};
+}
+
+void HeadlessPlatform::moveTo(Point p)
+{
+    setPointerPosRaw(p);
+    post({Event::Type::PointerMove, pointer_.x, pointer_.y});
+}
+
+void HeadlessPlatform::buttonDown(MouseButton button)
+{
+    Event e{Event::Type::ButtonDown, pointer_.x, pointer_.y};
+    e.button = button;
+    post(e);
+}
+
+void HeadlessPlatform::buttonUp(MouseButton button)
+{
+    Event e{Event::Type::ButtonUp, pointer_.x, pointer_.y};
+    e.button = button;
+    post(e);
+}
+
+void HeadlessPlatform::keyDown(uint16_t key)
+{
+    Event e{Event::Type::KeyDown};
+    e.key = key;
+    post(e);
+}
+
+void HeadlessPlatform::post(Event event) { events_.push_back(event); }
+
+uint32_t HeadlessPlatform::pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= frameWidth_ || y >= frameHeight_)
+        return 0;
+    return frame_[size_t(y) * size_t(frameWidth_) + size_t(x)];
+}
+
+// --- Time and events ------------------------------------------------------------------------
+
+void HeadlessPlatform::advanceTo(uint64_t target, bool stopAtEvent)
+{
+    while (true) {
+        if (stopAtEvent && !events_.empty())
+            return;
+        if (now_ >= target)
+            return;
+        if (!thread_.joinable()) {
+            // No program thread: the caller drives the clock itself.
+            now_ = target;
+            return;
+        }
+        if (now_ >= deadline_) {
+            park();
+            continue;
+        }
+        now_ = std::min(target, deadline_);
+    }
+}
+
+void HeadlessPlatform::sleep(uint32_t ms)
+{
+    note("sleep " + std::to_string(ms));
+    advanceTo(now_ + ms, false);
+}
+
+void HeadlessPlatform::waitEvent(uint32_t timeoutMs)
+{
+    // A wait without end still parks at the deadline, so the test gets its turn.
+    const uint64_t target = timeoutMs == UINT32_MAX ? UINT64_MAX : now_ + timeoutMs;
+    advanceTo(target, true);
+}
+
+bool HeadlessPlatform::pollEvent(Event& event)
+{
+    if (events_.empty())
+        return false;
+    event = events_.front();
+    events_.pop_front();
+    return true;
+}
+
+// --- Pointer ----------------------------------------------------------------------------------
+
+void HeadlessPlatform::setPointerPosRaw(Point p)
+{
+    pointer_.x = std::clamp(p.x, 0, std::max(screen_.width - 1, 0));
+    pointer_.y = std::clamp(p.y, 0, std::max(screen_.height - 1, 0));
+}
+
+void HeadlessPlatform::setPointerPos(Point p)
+{
+    setPointerPosRaw(p);
+    note("pointer " + std::to_string(pointer_.x) + "," + std::to_string(pointer_.y));
+}
+
+int HeadlessPlatform::showPointer(bool show)
+{
+    showCount_ += show ? 1 : -1;
+    note("pointer count " + std::to_string(showCount_));
+    return showCount_;
+}
+
+void HeadlessPlatform::setAnimatedPointer(std::shared_ptr<const AnimatedPointer> pointer)
+{
+    animatedPointer_ = std::move(pointer);
+    note(animatedPointer_ ? "animated pointer" : "standard pointer");
+}
+
+// --- Window -----------------------------------------------------------------------------------
+
+void HeadlessPlatform::createWindow(const std::string& title, const Rect& bounds)
+{
+    note("window " + title);
+    windowExists_ = true;
+    minimised_ = false;
+    setWindowBounds(bounds);
+}
+
+void HeadlessPlatform::setWindowBounds(const Rect& bounds)
+{
+    frameWidth_ = std::max(bounds.width, 0);
+    frameHeight_ = std::max(bounds.height, 0);
+    frame_.assign(size_t(frameWidth_) * size_t(frameHeight_), 0);
+}
+
+FrameBuffer HeadlessPlatform::frame() { return {frame_.data(), frameWidth_, frameHeight_, frameWidth_}; }
+
+void HeadlessPlatform::present(const std::vector<Rect>&) { ++presentCount_; }
+
+void HeadlessPlatform::raiseWindow() { note("raise"); minimised_ = false; }
+
+void HeadlessPlatform::minimiseWindow() { note("minimise"); minimised_ = true; }
+
+void HeadlessPlatform::restoreWindow() { note("restore"); minimised_ = false; }
+
+void HeadlessPlatform::destroyWindow()
+{
+    if (!windowExists_)
+        return;
+    note("destroy window");
+    windowExists_ = false;
+}
+
+// --- Desktop ----------------------------------------------------------------------------------
+
+void HeadlessPlatform::setTaskBarVisible(bool visible)
+{
+    taskBarVisible_ = visible;
+    note(visible ? "taskbar show" : "taskbar hide");
+}
+
+void HeadlessPlatform::setScreenSaverFlag(bool on)
+{
+    screenSaverFlag_ = on;
+    note(on ? "screensaver flag on" : "screensaver flag off");
+}
+
+void HeadlessPlatform::stopSound() { note("sound stop"); }
+
+void HeadlessPlatform::playSoundFile(const std::string& path) { note("sound file " + path); }
+
+void HeadlessPlatform::playSoundMemory(const uint8_t*, size_t size) { note("sound memory " + std::to_string(size)); }
+
+bool HeadlessPlatform::setCurrentDirectory(const std::string& path)
+{
+    if (chdir(path.c_str()) != 0)
+        return false;
+    currentDirectory_ = path;
+    return true;
+}
+
+void HeadlessPlatform::exitProcess(int code)
+{
+    note("exit " + std::to_string(code));
+    throw ProcessExit{code};
+}
+
+} // namespace platform::headless

@@ -1,0 +1,171 @@
+// The desktop services the game and its toolkit call, as one small interface.
+//
+// Two backends implement it: sdl/ talks to the real display, input and audio
+// devices; headless/ runs in virtual time for tests and records every request.
+// Only the backends include third-party headers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    int right() const { return x + width; }
+    int bottom() const { return y + height; }
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool contains(int px, int py) const { return px >= x && py >= y && px < right() && py < bottom(); }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+Rect intersect(const Rect& a, const Rect& b);
+Rect unite(const Rect& a, const Rect& b);
+
+enum class MouseButton { Left, Right, Middle };
+
+// Windows virtual-key codes, the numbering the game's key handler speaks.
+namespace vk {
+constexpr uint16_t Return = 13;
+constexpr uint16_t Pause = 19;
+constexpr uint16_t Escape = 27;
+constexpr uint16_t Space = 32;
+constexpr uint16_t Left = 37;
+constexpr uint16_t Up = 38;
+constexpr uint16_t Right = 39;
+constexpr uint16_t Down = 40;
+constexpr uint16_t Numpad0 = 96;
+constexpr uint16_t F1 = 112;
+constexpr uint16_t F4 = 115;
+constexpr uint16_t F12 = 123;
+inline constexpr uint16_t letter(char upper) { return static_cast<uint16_t>(upper); }
+inline constexpr uint16_t function(int n) { return static_cast<uint16_t>(F1 + n - 1); }
+} // namespace vk
+
+struct Event {
+    enum class Type {
+        PointerMove,  // the pointer moved; x, y in screen coordinates
+        ButtonDown,   // button, x, y
+        ButtonUp,     // button, x, y
+        KeyDown,      // key (virtual-key code), also for every auto-repeat
+        Close,        // the window is closed from outside or the process got SIGTERM/SIGINT/SIGHUP
+        Deactivate,   // another program's window became active
+        Activate,     // our window became active again
+        Expose,       // the window contents were lost and must be drawn again
+    };
+    Type type = Type::PointerMove;
+    int x = 0;
+    int y = 0;
+    MouseButton button = MouseButton::Left;
+    uint16_t key = 0;
+};
+
+// A frame the toolkit composes into: 32-bit pixels 0xAARRGGBB, row by row.
+struct FrameBuffer {
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;  // in pixels
+    uint32_t* row(int y) const { return pixels + static_cast<ptrdiff_t>(y) * pitch; }
+};
+
+// One frame of an animated pointer: 32-bit pixels 0xAARRGGBB with straight alpha.
+struct PointerImage {
+    int width = 0;
+    int height = 0;
+    int hotX = 0;
+    int hotY = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// The animated pointer as the game shows it: frames in play order, each with its duration.
+struct AnimatedPointer {
+    std::vector<PointerImage> images;
+    struct Step {
+        size_t image = 0;
+        uint32_t durationMs = 0;
+    };
+    std::vector<Step> steps;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Time. The tick count wraps at 2^32 milliseconds.
+    virtual uint32_t ticks() = 0;
+    virtual void sleep(uint32_t ms) = 0;  // blocks; no event is handled meanwhile
+
+    // Events. pollEvent takes the next event if there is one; waitEvent returns when an
+    // event is pending or timeoutMs have passed, whichever comes first.
+    virtual bool pollEvent(Event& event) = 0;
+    virtual void waitEvent(uint32_t timeoutMs) = 0;
+
+    // Primary screen, read at each use.
+    virtual Size screenSize() = 0;
+
+    // Pointer in screen coordinates. setPointerPos keeps the pointer on the screen.
+    virtual Point pointerPos() = 0;
+    virtual void setPointerPos(Point p) = 0;
+    // A count: -1 per hide, +1 per show; visible while the count is 0 or more. Returns the new count.
+    virtual int showPointer(bool show) = 0;
+    // nullptr shows the standard arrow again.
+    virtual void setAnimatedPointer(std::shared_ptr<const AnimatedPointer> pointer) = 0;
+    // A hand over the given area of the window (the Start button), the arrow elsewhere.
+    virtual void setHandArea(const Rect& area) = 0;
+
+    // The window: one borderless window covering the primary screen.
+    virtual void createWindow(const std::string& title, const Rect& bounds) = 0;
+    virtual void setWindowBounds(const Rect& bounds) = 0;
+    virtual FrameBuffer frame() = 0;  // valid until the next setWindowBounds or present
+    virtual void present(const std::vector<Rect>& rects) = 0;
+    virtual void raiseWindow() = 0;     // top of the window order and active
+    virtual void minimiseWindow() = 0;  // minimised, still the active window
+    virtual void restoreWindow() = 0;   // visible and active again, same size and place
+    virtual void destroyWindow() = 0;
+    virtual bool windowExists() = 0;
+
+    // The desktop lock.
+    virtual void setTaskBarVisible(bool visible) = 0;
+    virtual void setScreenSaverFlag(bool on) = 0;
+
+    // Sound: one at a time, asynchronous, any error ignored.
+    virtual void stopSound() = 0;
+    virtual void playSoundFile(const std::string& path) = 0;
+    // The data stays valid until the process ends.
+    virtual void playSoundMemory(const uint8_t* data, size_t size) = 0;
+
+    // Files.
+    virtual std::string programPath() = 0;
+    virtual bool setCurrentDirectory(const std::string& path) = 0;
+
+    // Ends the process with the code after destroying the window. The headless backend
+    // unwinds to its test driver instead of ending the test process.
+    [[noreturn]] virtual void exitProcess(int code) = 0;
+};
+
+// Thrown by a backend's exitProcess to unwind to the program's top; nothing may swallow it.
+struct ProcessExit {
+    int code = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,283 @@
+#include "toolkit/application.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "toolkit/action.h"
+#include "toolkit/form.h"
+#include "toolkit/message_box.h"
+#include "toolkit/text.h"
+#include "toolkit/timer.h"
+
+namespace toolkit {
+
+using platform::Event;
+
+namespace {
+constexpr uint32_t Forever = std::numeric_limits<uint32_t>::max();
+}
+
+Application::Application(platform::Platform& platform) : platform_(platform) {}
+
+Application::~Application() = default;
+
+TextRenderer& Application::text()
+{
+    if (!text_)
+        text_ = makeTextRenderer();
+    return *text_;
+}
+
+void Application::addForm(Form& form)
+{
+    forms_.push_back(&form);
+    if (!mainForm_)
+        mainForm_ = &form;
+}
+
+void Application::removeForm(Form& form)
+{
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), &form), forms_.end());
+    if (mainForm_ == &form)
+        mainForm_ = nullptr;
+}
+
+void Application::addTimer(Timer& timer) { timers_.push_back(&timer); }
+
+void Application::removeTimer(Timer& timer)
+{
+    timers_.erase(std::remove(timers_.begin(), timers_.end(), &timer), timers_.end());
+    nextTimer_ = 0;
+}
+
+template <class F> void Application::guarded(F&& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        showException(error);
+    }
+}
+
+void Application::showMainWindow()
+{
+    if (!mainForm_ || platform_.windowExists())
+        return;
+    platform_.createWindow(title_, mainForm_->bounds());
+    mainForm_->invalidateAll();
+    mainForm_->repaintNow();
+    // Errors raised while the window was being made are shown once it is there to show them.
+    auto errors = std::move(pendingErrors_);
+    pendingErrors_.clear();
+    for (const std::string& text : errors)
+        messageBox(text, title_, box::IconError | box::Ok);
+}
+
+void Application::run()
+{
+    showMainWindow();
+    while (!terminated_) {
+        processMessages();
+        if (terminated_)
+            break;
+        idle();
+        if (queue_.empty() && !movePending_ && !(mainForm_ && mainForm_->needsPaint()))
+            waitForMessage(Forever);
+    }
+}
+
+void Application::pumpEvents()
+{
+    Event event;
+    while (platform_.pollEvent(event)) {
+        if (event.type == Event::Type::PointerMove) {
+            // Moves are coalesced: one move stands for all, dispatched at the pointer's place then.
+            movePending_ = false;
+            if (!queue_.empty() && queue_.back().type == Event::Type::PointerMove)
+                continue;
+        }
+        queue_.push_back(event);
+    }
+}
+
+void Application::processMessages()
+{
+    pumpEvents();
+    while (dispatchOne())
+        pumpEvents();
+}
+
+bool Application::dispatchOne()
+{
+    if (!queue_.empty()) {
+        const Event event = queue_.front();
+        queue_.pop_front();
+        dispatchInput(event);
+        return true;
+    }
+    if (movePending_) {
+        movePending_ = false;
+        dispatchInput(Event{Event::Type::PointerMove});
+        return true;
+    }
+    if (mainForm_ && mainForm_->needsPaint() && platform_.windowExists()) {
+        mainForm_->paint();
+        return true;
+    }
+    return dispatchDueTimer();
+}
+
+void Application::dispatchInput(const Event& event)
+{
+    Form* form = mainForm_;
+    MessageDialog* dialog = dialogs_.empty() ? nullptr : dialogs_.back();
+    switch (event.type) {
+    case Event::Type::PointerMove: {
+        const Point p = platform_.pointerPos();
+        if (dialog) {
+            dialog->pointerMove(p);
+            if (form)
+                form->invalidate(dialog->okButton());
+        } else if (form) {
+            guarded([&] { form->dispatchPointerMove(p); });
+        }
+        break;
+    }
+    case Event::Type::ButtonDown:
+        if (dialog) {
+            dialog->buttonDown(event.button, {event.x, event.y});
+            if (form)
+                form->invalidate(dialog->okButton());
+        } else if (form) {
+            guarded([&] { form->dispatchButtonDown(event.button, {event.x, event.y}); });
+        }
+        break;
+    case Event::Type::ButtonUp:
+        if (dialog) {
+            dialog->buttonUp(event.button, {event.x, event.y});
+            if (form)
+                form->invalidate(dialog->okButton());
+        } else if (form) {
+            guarded([&] { form->dispatchButtonUp(event.button, {event.x, event.y}); });
+        }
+        break;
+    case Event::Type::KeyDown:
+        if (dialog)
+            dialog->keyDown(event.key);
+        else if (form)
+            guarded([&] { form->dispatchKeyDown(event.key); });
+        break;
+    case Event::Type::Close:
+        // Closed from outside, or asked to end by a signal: the same road as the game's own end.
+        platform_.exitProcess(0);
+        break;
+    case Event::Type::Deactivate:
+        active_ = false;
+        if (events_ && events_->onDeactivate)
+            guarded([&] { events_->onDeactivate(*events_); });
+        break;
+    case Event::Type::Activate:
+        active_ = true;
+        break;
+    case Event::Type::Expose:
+        if (form)
+            form->invalidateAll();
+        break;
+    }
+}
+
+bool Application::dispatchDueTimer()
+{
+    const uint32_t now = platform_.ticks();
+    const size_t count = timers_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const size_t index = (nextTimer_ + i) % count;
+        Timer* timer = timers_[index];
+        if (timer->due(now)) {
+            nextTimer_ = (index + 1) % count;
+            guarded([&] { timer->fire(now); });
+            return true;
+        }
+    }
+    return false;
+}
+
+uint32_t Application::timeToNextTimer() const
+{
+    const uint32_t now = platform_.ticks();
+    uint32_t wait = Forever;
+    for (const Timer* timer : timers_)
+        if (timer->running()) {
+            const int32_t left = int32_t(timer->dueAt() - now);
+            wait = std::min(wait, uint32_t(std::max(left, 0)));
+        }
+    return wait;
+}
+
+void Application::waitForMessage(uint32_t maxMs)
+{
+    if (!queue_.empty() || movePending_)
+        return;
+    const uint32_t timeout = std::min(maxMs, timeToNextTimer());
+    if (timeout == 0)
+        return;
+    platform_.waitEvent(timeout);
+}
+
+void Application::idle()
+{
+    if (!mainForm_ || !dialogs_.empty())
+        return;
+    Form* form = mainForm_;
+    guarded([&] { form->checkPointerEnter(platform_.pointerPos()); });
+}
+
+void Application::setCursorPos(Point p)
+{
+    platform_.setPointerPos(p);
+    if (queue_.empty() || queue_.back().type != Event::Type::PointerMove)
+        movePending_ = true;
+}
+
+void Application::minimize() { platform_.minimiseWindow(); }
+
+void Application::restore() { platform_.restoreWindow(); }
+
+void Application::messageBox(const std::string& text, const std::string& caption, unsigned flags)
+{
+    if (trace)
+        trace("box " + caption + " | " + text);
+    MessageDialog dialog(*this, caption, text, flags, platform_.screenSize());
+    dialogs_.push_back(&dialog);
+    if (mainForm_)
+        mainForm_->setOverlay(&dialog);
+    struct Close {
+        Application& app;
+        MessageDialog& dialog;
+        ~Close()
+        {
+            app.dialogs_.erase(std::remove(app.dialogs_.begin(), app.dialogs_.end(), &dialog), app.dialogs_.end());
+            if (app.mainForm_)
+                app.mainForm_->removeOverlay(&dialog);
+        }
+    } close{*this, dialog};
+    while (!dialog.closed()) {
+        processMessages();
+        if (!dialog.closed())
+            waitForMessage(Forever);
+    }
+}
+
+void Application::showException(const std::exception& error)
+{
+    std::string text = error.what();
+    if (text.empty() || text.back() != '.')
+        text += '.';
+    if (!platform_.windowExists()) {
+        pendingErrors_.push_back(text);
+        return;
+    }
+    messageBox(text, title_, box::IconError | box::Ok);
+}
+
+} // namespace toolkit

@@ -1,0 +1,107 @@
+// The application object: the one message loop, timers, message boxes and the error box.
+//
+// Input from the platform is queued in arrival order; pointer moves are coalesced into one
+// pending move at the pointer's current place, and a move made by the program marks one too.
+// processMessages() dispatches everything pending (input, then paint, then due timers, at most
+// one tick per timer) and returns. run() adds the idle work, the pointer-enter check, and waits
+// for the next event or timer without spinning.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "toolkit/bitmap.h"
+
+namespace toolkit {
+
+class Form;
+class Timer;
+class ApplicationEvents;
+class MessageDialog;
+class TextRenderer;
+
+class Application {
+public:
+    explicit Application(platform::Platform& platform);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    platform::Platform& platform() const { return platform_; }
+    TextRenderer& text();
+
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title) { title_ = std::move(title); }
+
+    // The first form registered becomes the main window.
+    Form* mainForm() const { return mainForm_; }
+    void addForm(Form& form);
+    void removeForm(Form& form);
+    void setApplicationEvents(ApplicationEvents* events) { events_ = events; }
+
+    // Shows the main window, then dispatches messages until a quit request arrives.
+    void run();
+    // Makes the main window appear and draws its first frame; run() does it first.
+    void showMainWindow();
+    // Dispatches every pending message, then returns; never runs the idle work.
+    void processMessages();
+    // Waits until an event is pending, a timer falls due, or maxMs have passed.
+    void waitForMessage(uint32_t maxMs);
+    void terminate() { terminated_ = true; }
+    bool terminated() const { return terminated_; }
+
+    void minimize();
+    void restore();
+
+    // Desktop services the program calls through the application.
+    uint32_t ticks() const { return platform_.ticks(); }
+    Point cursorPos() const { return platform_.pointerPos(); }
+    // Moves the pointer (held on the screen) and makes a pointer move reach whatever lies under it.
+    void setCursorPos(Point p);
+    int showCursor(bool show) { return platform_.showPointer(show); }
+    Size screenSize() const { return platform_.screenSize(); }
+
+    // A modal box: the window takes no input while it is open; timers go on.
+    void messageBox(const std::string& text, const std::string& caption, unsigned flags);
+    // The standard error box: the application title as caption, the text with a full stop.
+    void showException(const std::exception& error);
+    const MessageDialog* activeDialog() const { return dialogs_.empty() ? nullptr : dialogs_.back(); }
+
+    // Every message box and every error box, as "box <caption> | <text>", for replay logs.
+    std::function<void(const std::string&)> trace;
+
+    void addTimer(Timer& timer);
+    void removeTimer(Timer& timer);
+
+private:
+    void pumpEvents();
+    bool dispatchOne();
+    void dispatchInput(const platform::Event& event);
+    bool dispatchDueTimer();
+    uint32_t timeToNextTimer() const;
+    void idle();
+    template <class F> void guarded(F&& handler);
+
+    platform::Platform& platform_;
+    std::unique_ptr<TextRenderer> text_;
+    std::string title_;
+    Form* mainForm_ = nullptr;
+    std::vector<Form*> forms_;
+    ApplicationEvents* events_ = nullptr;
+    std::vector<Timer*> timers_;
+    size_t nextTimer_ = 0;  // round-robin start, so one busy timer cannot starve the others
+    std::deque<platform::Event> queue_;
+    bool movePending_ = false;
+    bool terminated_ = false;
+    bool active_ = true;
+    std::vector<MessageDialog*> dialogs_;
+    std::vector<std::string> pendingErrors_;
+};
+
+} // namespace toolkit

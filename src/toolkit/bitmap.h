@@ -1,0 +1,52 @@
+// Pixels in memory and the pictures the scene shows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace toolkit {
+
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+// 0xAARRGGBB, straight alpha.
+constexpr uint32_t rgb(int r, int g, int b) { return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
+
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    Bitmap() = default;
+    Bitmap(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    uint32_t& at(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// What a picture element shows. A graphic knows its size as soon as it exists; its pixels
+// may be decoded only when first asked for (a JPEG decodes when first drawn).
+class Graphic {
+public:
+    virtual ~Graphic() = default;
+    virtual Size size() const = 0;
+    // Never fails: a graphic whose data break while decoding gives what it could decode.
+    virtual const Bitmap& pixels() const = 0;
+};
+
+// A graphic whose pixels are in memory from the start.
+class BitmapGraphic final : public Graphic {
+public:
+    explicit BitmapGraphic(Bitmap bitmap) : bitmap_(std::move(bitmap)) {}
+    Size size() const override { return {bitmap_.width, bitmap_.height}; }
+    const Bitmap& pixels() const override { return bitmap_; }
+
+private:
+    Bitmap bitmap_;
+};
+
+} // namespace toolkit

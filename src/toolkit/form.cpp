@@ -1,0 +1,267 @@
+#include "toolkit/form.h"
+
+#include <algorithm>
+
+#include "toolkit/action.h"
+#include "toolkit/application.h"
+#include "toolkit/canvas.h"
+#include "toolkit/label.h"
+#include "toolkit/message_box.h"
+
+namespace toolkit {
+
+namespace {
+// Beyond this many separate rectangles a repaint composes their bounding box instead.
+constexpr size_t MaxDirtyRects = 32;
+
+bool touches(const Rect& a, const Rect& b)
+{
+    return a.x <= b.right() && b.x <= a.right() && a.y <= b.bottom() && b.y <= a.bottom();
+}
+} // namespace
+
+Form::Form(Application& application, std::string name, const Rect& bounds) : application_(application), name_(std::move(name)), bounds_(bounds)
+{
+    application_.addForm(*this);
+}
+
+Form::~Form()
+{
+    destroy();
+    // Timers unregister themselves while the components go.
+    components_.clear();
+    application_.removeForm(*this);
+}
+
+void Form::adopt(std::unique_ptr<Component> component)
+{
+    if (auto* element = dynamic_cast<Element*>(component.get())) {
+        elements_.push_back(element);
+        element->invalidate();
+    }
+    if (auto* events = dynamic_cast<ApplicationEvents*>(component.get()))
+        application_.setApplicationEvents(events);
+    components_.push_back(std::move(component));
+}
+
+Component* Form::findComponent(std::string_view name) const
+{
+    for (const auto& c : components_)
+        if (c->name() == name)
+            return c.get();
+    return nullptr;
+}
+
+int mulDiv(int p, int q, int r)
+{
+    if (r == 0)
+        return -1;
+    int64_t numerator = int64_t(p) * q;
+    int64_t denominator = r;
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    const int64_t half = denominator / 2;
+    const int64_t rounded = numerator >= 0 ? (numerator + half) / denominator : -((-numerator + half) / denominator);
+    return int(rounded);
+}
+
+void Form::setBounds(const Rect& bounds)
+{
+    if (bounds == bounds_)
+        return;
+    const Rect old = bounds_;
+    bounds_ = bounds;
+    if (old.width > 0 && old.height > 0 && (old.width != bounds.width || old.height != bounds.height))
+        for (Element* e : elements_)
+            if (!e->anchored()) {
+                const int halfW = e->width() / 2;
+                const int halfH = e->height() / 2;
+                e->setBounds(mulDiv(e->left() + halfW, bounds.width, old.width) - halfW, mulDiv(e->top() + halfH, bounds.height, old.height) - halfH,
+                             e->width(), e->height());
+            }
+    if (application_.mainForm() == this && application_.platform().windowExists())
+        application_.platform().setWindowBounds(bounds_);
+    for (Element* e : elements_)
+        if (auto* label = dynamic_cast<Label*>(e); label && label->alignClient())
+            label->setBounds(0, 0, bounds_.width, bounds_.height);
+    dirty_.clear();
+    invalidateAll();
+}
+
+void Form::setColor(uint32_t color)
+{
+    if (color == color_)
+        return;
+    color_ = color;
+    invalidateAll();
+}
+
+void Form::invalidate(const Rect& area)
+{
+    const Rect r = platform::intersect(area, {0, 0, bounds_.width, bounds_.height});
+    if (r.empty())
+        return;
+    for (const Rect& d : dirty_)
+        if (platform::intersect(d, r) == r)
+            return;
+    dirty_.push_back(r);
+}
+
+void Form::removeOverlay(const MessageDialog* dialog)
+{
+    overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), dialog), overlays_.end());
+    invalidateAll();
+}
+
+void Form::setTooltip(const Rect& area, std::shared_ptr<const Bitmap> picture)
+{
+    invalidate(tooltipArea_);
+    tooltipArea_ = picture ? area : Rect{};
+    tooltip_ = std::move(picture);
+    invalidate(tooltipArea_);
+}
+
+void Form::repaintNow() { paint(); }
+
+void Form::paint()
+{
+    platform::Platform& desktop = application_.platform();
+    if (dirty_.empty() || application_.mainForm() != this || !desktop.windowExists())
+        return;
+    // Overlapping or touching rectangles are composed once, as their union.
+    std::vector<Rect> rects = std::move(dirty_);
+    dirty_.clear();
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size() && !merged; ++j)
+                if (touches(rects[i], rects[j])) {
+                    rects[i] = platform::unite(rects[i], rects[j]);
+                    rects.erase(rects.begin() + ptrdiff_t(j));
+                    merged = true;
+                }
+    }
+    if (rects.size() > MaxDirtyRects) {
+        Rect all;
+        for (const Rect& r : rects)
+            all = platform::unite(all, r);
+        rects = {all};
+    }
+    for (const Rect& r : rects)
+        composeInto(r);
+    desktop.present(rects);
+}
+
+void Form::composeInto(const Rect& area)
+{
+    const platform::FrameBuffer frame = application_.platform().frame();
+    Canvas canvas(frame, area);
+    canvas.fillRect(area, color_);
+    for (bool barsPass : {false, true})
+        for (const Element* e : elements_)
+            if (e->ownWindow() == barsPass && e->visible() && !platform::intersect(e->bounds(), area).empty())
+                e->draw(canvas);
+    for (const MessageDialog* dialog : overlays_)
+        dialog->draw(canvas);
+    if (tooltip_)
+        canvas.drawBitmap(*tooltip_, tooltipArea_.x, tooltipArea_.y);
+}
+
+Element* Form::elementAt(Point p, bool includeDisabled) const
+{
+    auto hit = [&](bool barsPass) -> Element* {
+        for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+            Element* e = *it;
+            if (e->ownWindow() == barsPass && e->visible() && (includeDisabled || e->enabled()) && e->bounds().contains(p.x, p.y))
+                return e;
+        }
+        return nullptr;
+    };
+    if (Element* bar = hit(true))
+        return bar;
+    return hit(false);
+}
+
+void Form::create()
+{
+    if (!onCreate)
+        return;
+    try {
+        onCreate(*this);
+    } catch (const std::exception& error) {
+        application_.showException(error);
+    }
+}
+
+void Form::destroy()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    if (onDestroy)
+        onDestroy(*this);
+}
+
+void Form::updateHover(Element* element)
+{
+    if (element == hovered_)
+        return;
+    if (hovered_)
+        hovered_->mouseLeave();
+    hovered_ = element;
+    if (hovered_)
+        hovered_->mouseEnter();
+}
+
+void Form::dispatchPointerMove(Point p)
+{
+    Element* target = capture_.active ? capture_.element : elementAt(p, false);
+    if (!capture_.active || capture_.element)
+        updateHover(target);
+    if (target)
+        target->mouseMove(p.x - target->left(), p.y - target->top());
+    else if (onMouseMove)
+        onMouseMove(*this, p.x, p.y);
+}
+
+void Form::dispatchButtonDown(MouseButton button, Point p)
+{
+    if (!capture_.active) {
+        capture_.active = true;
+        capture_.element = elementAt(p, false);
+    }
+    if (Element* target = capture_.element)
+        target->mouseDown(button, p.x - target->left(), p.y - target->top());
+}
+
+void Form::dispatchButtonUp(MouseButton button, Point p)
+{
+    Element* target = capture_.active ? capture_.element : elementAt(p, false);
+    capture_ = {};
+    if (target)
+        target->mouseUp(button, p.x - target->left(), p.y - target->top());
+    else if (onMouseUp)
+        onMouseUp(*this, button, p.x, p.y);
+}
+
+void Form::dispatchKeyDown(uint16_t key)
+{
+    if (onKeyDown)
+        onKeyDown(*this, key);
+}
+
+void Form::checkPointerEnter(Point p)
+{
+    if (capture_.active)
+        return;
+    Element* found = elementAt(p, true);
+    if (found == lastEntered_)
+        return;
+    lastEntered_ = found;
+    if (onMouseEnter)
+        onMouseEnter(*this, found);
+}
+
+} // namespace toolkit

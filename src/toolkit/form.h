@@ -1,0 +1,119 @@
+// A window: its elements in creation order, drawing, pointer routing and the pointer-enter check.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/element.h"
+#include "toolkit/colors.h"
+
+namespace toolkit {
+
+class Application;
+class Timer;
+class MessageDialog;
+
+// p * q / r rounded to the nearest integer, halves away from zero.
+int mulDiv(int p, int q, int r);
+
+class Form {
+public:
+    Form(Application& application, std::string name, const Rect& bounds);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    Application& application() const { return application_; }
+    const std::string& name() const { return name_; }
+
+    // Makes a component owned by the window; elements are drawn in the order they are made.
+    template <class T, class... Args>
+    T& make(Args&&... args)
+    {
+        auto owned = std::make_unique<T>(*this, std::forward<Args>(args)...);
+        T& ref = *owned;
+        adopt(std::move(owned));
+        return ref;
+    }
+    Component* findComponent(std::string_view name) const;
+    const std::vector<Element*>& elements() const { return elements_; }
+
+    const Rect& bounds() const { return bounds_; }
+    int clientWidth() const { return bounds_.width; }
+    int clientHeight() const { return bounds_.height; }
+    void setBounds(const Rect& bounds);
+    uint32_t color() const { return color_; }
+    void setColor(uint32_t color);
+    // Every repaint is composed off screen and shown in one piece; kept for the program's sake.
+    void setDoubleBuffered(bool on) { doubleBuffered_ = on; }
+    bool doubleBuffered() const { return doubleBuffered_; }
+
+    // Drawing.
+    void invalidate(const Rect& area);
+    void invalidateAll() { invalidate({0, 0, bounds_.width, bounds_.height}); }
+    bool needsPaint() const { return !dirty_.empty(); }
+    // Repaints every invalid part before returning.
+    void repaintNow();
+
+    // The topmost element under the point: a progress bar first, then the others from the top
+    // down, hidden ones skipped, disabled ones only when asked for.
+    Element* elementAt(Point p, bool includeDisabled) const;
+
+    // Events of the window itself.
+    std::function<void(Form&)> onCreate;
+    std::function<void(Form&)> onDestroy;
+    std::function<void(Form&, uint16_t& key)> onKeyDown;  // sees every key first (key preview)
+    std::function<void(Form&, int x, int y)> onMouseMove;
+    std::function<void(Form&, MouseButton, int x, int y)> onMouseUp;
+    std::function<void(Form&, Element* entered)> onMouseEnter;
+
+    // Runs onCreate; an error leaving it goes to the standard error box and the window stays.
+    void create();
+    // Runs onDestroy once; the owner calls it before the window goes.
+    void destroy();
+    bool destroyed() const { return destroyed_; }
+
+    // For the message loop.
+    void dispatchPointerMove(Point p);
+    void dispatchButtonDown(MouseButton button, Point p);
+    void dispatchButtonUp(MouseButton button, Point p);
+    void dispatchKeyDown(uint16_t key);
+    void checkPointerEnter(Point p);
+    bool buttonHeld() const { return capture_.active; }
+    void paint();
+    void setOverlay(const MessageDialog* dialog) { overlays_.push_back(dialog); invalidateAll(); }
+    void removeOverlay(const MessageDialog* dialog);
+    void setTooltip(const Rect& area, std::shared_ptr<const Bitmap> picture);
+
+private:
+    void adopt(std::unique_ptr<Component> component);
+    void composeInto(const Rect& area);
+    void updateHover(Element* element);
+
+    Application& application_;
+    std::string name_;
+    Rect bounds_;
+    uint32_t color_ = colors::BtnFace;
+    bool doubleBuffered_ = false;
+    bool destroyed_ = false;
+
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Element*> elements_;  // creation order
+
+    std::vector<Rect> dirty_;
+    std::vector<const MessageDialog*> overlays_;
+    Rect tooltipArea_;
+    std::shared_ptr<const Bitmap> tooltip_;
+
+    struct Capture {
+        bool active = false;
+        Element* element = nullptr;  // nullptr: the window itself
+    } capture_;
+    Element* hovered_ = nullptr;      // for buttons' hot state and tooltips
+    Element* lastEntered_ = nullptr;  // what the pointer-enter check found last time
+    bool enterChecked_ = false;
+};
+
+} // namespace toolkit

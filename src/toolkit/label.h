@@ -1,0 +1,53 @@
+// A text label: one caption, drawn opaque on its colour or transparent over the scene.
+#pragma once
+
+#include "toolkit/element.h"
+#include "toolkit/text.h"
+
+namespace toolkit {
+
+enum class HorizontalAlignment { Left, Center, Right };
+enum class VerticalLayout { Top, Center, Bottom };
+
+class Label final : public Element {
+public:
+    Label(Form& owner, std::string name, const Rect& bounds);
+
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string caption);
+
+    const Font& font() const { return font_; }
+    void setFont(const Font& font);
+    uint32_t color() const { return color_; }
+    void setColor(uint32_t color);
+    bool transparent() const { return transparent_; }
+    void setTransparent(bool on);
+    void setAlignment(HorizontalAlignment alignment);
+    void setLayout(VerticalLayout layout);
+    // With autoSize on, the label takes the size of its text, its top-left corner fixed.
+    void setAutoSize(bool on);
+    bool autoSize() const { return autoSize_; }
+    // Aligned to the client area, the label takes the whole window, now and after size changes.
+    void setAlignClient(bool on);
+    bool alignClient() const { return alignClient_; }
+
+    void draw(Canvas& canvas) const override;
+
+private:
+    void textChanged();
+    const Bitmap& mask() const;
+
+    std::string caption_;
+    Font font_;
+    uint32_t color_ = 0;
+    bool transparent_ = false;
+    HorizontalAlignment alignment_ = HorizontalAlignment::Left;
+    VerticalLayout layout_ = VerticalLayout::Top;
+    bool autoSize_ = false;
+    bool alignClient_ = false;
+
+    mutable Bitmap mask_;
+    mutable bool maskValid_ = false;
+};
+
+} // namespace toolkit

@@ -1,0 +1,107 @@
+#include "toolkit/picture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "toolkit/canvas.h"
+
+namespace toolkit {
+
+Picture::Picture(Form& owner, std::string name, const Rect& bounds) : Element(owner, std::move(name), bounds) {}
+
+void Picture::changed()
+{
+    cache_.source = nullptr;
+    invalidate();
+}
+
+void Picture::setGraphic(std::shared_ptr<const Graphic> graphic)
+{
+    graphic_ = std::move(graphic);
+    if (autoSize_ && graphic_) {
+        const Size s = graphic_->size();
+        setBounds(left(), top(), s.width, s.height);
+    }
+    changed();
+}
+
+void Picture::setAutoSize(bool on)
+{
+    autoSize_ = on;
+    if (on && graphic_) {
+        const Size s = graphic_->size();
+        setBounds(left(), top(), s.width, s.height);
+    }
+}
+
+void Picture::setStretch(bool on) { stretch_ = on; changed(); }
+void Picture::setProportional(bool on) { proportional_ = on; changed(); }
+void Picture::setCenter(bool on) { center_ = on; changed(); }
+void Picture::setTransparent(bool on) { transparent_ = on; changed(); }
+
+Rect Picture::drawnRect() const
+{
+    if (!graphic_)
+        return {};
+    const Size picture = graphic_->size();
+    int w = picture.width;
+    int h = picture.height;
+    const bool fit = stretch_ || (proportional_ && (w > width() || h > height()));
+    if (fit) {
+        if (!proportional_ || w <= 0 || h <= 0) {
+            w = width();
+            h = height();
+        } else if (int64_t(w) * height() <= int64_t(h) * width()) {
+            // The height limits: fill it, the width follows the aspect ratio.
+            w = int(int64_t(w) * height() / h);
+            h = height();
+        } else {
+            h = int(int64_t(h) * width() / w);
+            w = width();
+        }
+    }
+    int x = left();
+    int y = top();
+    if (center_) {
+        x += (width() - w) / 2;
+        y += (height() - h) / 2;
+    }
+    return {x, y, w, h};
+}
+
+void Picture::draw(Canvas& canvas) const
+{
+    if (!graphic_)
+        return;
+    const Rect target = drawnRect();
+    if (target.empty())
+        return;
+    const Bitmap& source = graphic_->pixels();
+    if (source.empty())
+        return;
+    if (cache_.source != graphic_.get() || cache_.width != target.width || cache_.height != target.height || cache_.transparent != transparent_) {
+        cache_.bitmap = (source.width == target.width && source.height == target.height) ? source : scaleBitmap(source, target.width, target.height);
+        if (transparent_) {
+            const uint32_t key = source.at(0, source.height - 1) | 0xFF000000u;
+            for (uint32_t& p : cache_.bitmap.pixels)
+                if ((p | 0xFF000000u) == key)
+                    p = 0;
+        }
+        cache_.opaque = std::all_of(cache_.bitmap.pixels.begin(), cache_.bitmap.pixels.end(), [](uint32_t p) { return p >> 24 == 255; });
+        cache_.source = graphic_.get();
+        cache_.width = target.width;
+        cache_.height = target.height;
+        cache_.transparent = transparent_;
+    }
+    // The picture never draws outside its element.
+    Canvas clipped(canvas.frame(), platform::intersect(canvas.clip(), bounds()));
+    if (!cache_.opaque) {
+        clipped.drawBitmap(cache_.bitmap, target.x, target.y);
+        return;
+    }
+    const Rect area = platform::intersect(clipped.clip(), target);
+    for (int y = area.y; y < area.bottom(); ++y)
+        std::memcpy(canvas.frame().row(y) + area.x, &cache_.bitmap.at(area.x - target.x, y - target.y), size_t(area.width) * 4);
+}
+
+} // namespace toolkit

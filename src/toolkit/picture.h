@@ -1,0 +1,58 @@
+// A picture element: shows a graphic by the stretch, proportional, centre and key-colour rules.
+#pragma once
+
+#include <memory>
+
+#include "toolkit/element.h"
+
+namespace toolkit {
+
+class Picture final : public Element {
+public:
+    Picture(Form& owner, std::string name, const Rect& bounds);
+
+    const std::shared_ptr<const Graphic>& graphic() const { return graphic_; }
+    // Replaces what the picture shows; with autoSize on, the element takes the graphic's size.
+    void setGraphic(std::shared_ptr<const Graphic> graphic);
+    // Copies another picture's graphic; later changes of either leave the other alone.
+    void assign(const Picture& other) { setGraphic(other.graphic_); }
+
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool on);
+    bool stretch() const { return stretch_; }
+    void setStretch(bool on);
+    bool proportional() const { return proportional_; }
+    void setProportional(bool on);
+    bool center() const { return center_; }
+    void setCenter(bool on);
+    // Leaves out the pixels of the key colour: the colour of the graphic's bottom-left pixel.
+    bool transparent() const { return transparent_; }
+    void setTransparent(bool on);
+
+    // Where the graphic lands inside the frame, by the drawing rules.
+    Rect drawnRect() const;
+    void draw(Canvas& canvas) const override;
+
+private:
+    void changed();
+
+    std::shared_ptr<const Graphic> graphic_;
+    bool autoSize_ = false;
+    bool stretch_ = false;
+    bool proportional_ = false;
+    bool center_ = false;
+    bool transparent_ = false;
+
+    // The graphic scaled to its drawn size, key colour turned clear; made when first drawn.
+    struct Cache {
+        const Graphic* source = nullptr;
+        int width = -1;
+        int height = -1;
+        bool transparent = false;
+        bool opaque = true;
+        Bitmap bitmap;
+    };
+    mutable Cache cache_;
+};
+
+} // namespace toolkit

@@ -1,0 +1,35 @@
+// Text on the screen: fonts found through fontconfig, glyphs rendered by SDL2_ttf.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "toolkit/bitmap.h"
+
+namespace toolkit {
+
+struct Font {
+    std::string family = "MS Sans Serif";
+    int pixelHeight = 13;  // the character height in pixels
+    bool bold = false;
+    uint32_t color = rgb(0, 0, 0);
+};
+
+class TextRenderer {
+public:
+    virtual ~TextRenderer() = default;
+    // One line of text as an alpha mask: each pixel's alpha is the glyph coverage, its colour white.
+    // The mask is lineHeight(font) high and as wide as the text's advance.
+    virtual Bitmap renderLine(const Font& font, std::string_view text) = 0;
+    virtual int textWidth(const Font& font, std::string_view text) = 0;
+    virtual int lineHeight(const Font& font) = 0;
+    // Where baseline-aligned text of this font starts, measured down from the line's top.
+    virtual int ascent(const Font& font) = 0;
+};
+
+// Resolves "Arial" to a metric-compatible face and "MS Sans Serif" to the closest sans face.
+// Throws std::runtime_error when no usable font is installed.
+std::unique_ptr<TextRenderer> makeTextRenderer();
+
+} // namespace toolkit

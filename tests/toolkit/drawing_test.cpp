@@ -1,0 +1,111 @@
+#include "toolkit/colors.h"
+#include "toolkit/picture.h"
+#include "toolkit_fixture.h"
+
+using toolkit::Bitmap;
+using toolkit::rgb;
+
+namespace {
+constexpr uint32_t Key = rgb(0, 0, 255);
+constexpr uint32_t Ink = rgb(200, 30, 30);
+
+// A 4 × 2 picture: the left half ink, the right half the key colour (bottom-left is ink, so
+// the key is taken from a picture whose bottom-left pixel is the key colour below).
+std::shared_ptr<toolkit::Graphic> picture(int w, int h, uint32_t color)
+{
+    return std::make_shared<toolkit::BitmapGraphic>(Bitmap(w, h, color));
+}
+} // namespace
+
+struct DrawingTest : ToolkitFixture {
+    toolkit::Picture& p = form.make<toolkit::Picture>("P", toolkit::Rect{100, 100, 40, 20});
+    DrawingTest()
+    {
+        form.setColor(toolkit::colors::BtnFace);
+        showWindow();
+    }
+    void paint()
+    {
+        form.invalidateAll();
+        form.repaintNow();
+    }
+    // The bounds of the pixels that are not the window colour.
+    toolkit::Rect painted()
+    {
+        toolkit::Rect r;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (pixel(x, y) != (toolkit::colors::BtnFace & 0xFFFFFF))
+                    r = platform::unite(r, {x, y, 1, 1});
+        return r;
+    }
+};
+
+TEST_F(DrawingTest, PlacesThePictureByTheStretchProportionalAndCentreRules)
+{
+    struct Case {
+        const char* name;
+        bool stretch, proportional, center;
+        int pw, ph;
+        toolkit::Rect expected;
+    } cases[] = {
+        {"plain", false, false, false, 10, 8, {100, 100, 10, 8}},
+        {"centred", false, false, true, 10, 8, {115, 106, 10, 8}},
+        {"stretched", true, false, false, 10, 8, {100, 100, 40, 20}},
+        {"proportional, height limits", true, true, false, 10, 10, {100, 100, 20, 20}},
+        {"proportional and centred", true, true, true, 10, 10, {110, 100, 20, 20}},
+        {"larger than the element, shrunk", false, true, false, 80, 20, {100, 100, 40, 10}},
+        {"smaller keeps its size", false, true, true, 10, 8, {115, 106, 10, 8}},
+        {"larger without proportional is clipped", false, false, false, 80, 30, {100, 100, 40, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.setStretch(c.stretch);
+        p.setProportional(c.proportional);
+        p.setCenter(c.center);
+        p.setGraphic(picture(c.pw, c.ph, Ink));
+        paint();
+        EXPECT_EQ(painted(), c.expected);
+    }
+}
+
+TEST_F(DrawingTest, LeavesOutTheKeyColourOfTheBottomLeftPixel)
+{
+    Bitmap b(4, 2, Key);
+    b.at(1, 0) = Ink;
+    b.at(2, 0) = Ink;
+    p.setStretch(true);
+    p.setTransparent(true);
+    p.setGraphic(std::make_shared<toolkit::BitmapGraphic>(b));
+    paint();
+    // Stretched ×10: ink at columns 10 to 29 of the top half only.
+    EXPECT_EQ(painted(), (toolkit::Rect{110, 100, 20, 10}));
+    EXPECT_EQ(pixel(115, 105), Ink & 0xFFFFFF);
+    p.setTransparent(false);
+    paint();
+    EXPECT_EQ(pixel(101, 115), Key & 0xFFFFFF);
+}
+
+TEST_F(DrawingTest, ALifeIconOf32PixelsIsDrawnAt28)
+{
+    p.setBounds(88, 10, 28, 28);
+    p.setStretch(true);
+    p.setProportional(true);
+    p.setCenter(true);
+    p.setGraphic(picture(32, 32, Ink));
+    paint();
+    EXPECT_EQ(painted(), (toolkit::Rect{88, 10, 28, 28}));
+}
+
+TEST_F(DrawingTest, OnlyTheChangedAreasAreComposedAgain)
+{
+    p.setGraphic(picture(40, 20, Ink));
+    paint();
+    // Scribble outside the picture: a move of the picture must not repaint it.
+    desktop.frame().pixels[5 * 800 + 5] = 0xFF123456;
+    p.setLeft(300);
+    form.repaintNow();
+    EXPECT_EQ(pixel(5, 5), 0x123456u);
+    EXPECT_EQ(pixel(110, 110), toolkit::colors::BtnFace & 0xFFFFFF);
+    EXPECT_EQ(pixel(310, 110), Ink & 0xFFFFFF);
+}

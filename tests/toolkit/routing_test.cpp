@@ -1,0 +1,112 @@
+#include "toolkit/label.h"
+#include "toolkit/picture.h"
+#include "toolkit/progress_bar.h"
+#include "toolkit_fixture.h"
+
+using platform::Event;
+using platform::MouseButton;
+using toolkit::Element;
+
+struct RoutingTest : ToolkitFixture {
+    std::vector<std::string> seen;
+    toolkit::Picture& background = form.make<toolkit::Picture>("Background", toolkit::Rect{0, 0, 800, 600});
+    toolkit::Picture& lower = form.make<toolkit::Picture>("Lower", toolkit::Rect{100, 100, 60, 40});
+    toolkit::Picture& upper = form.make<toolkit::Picture>("Upper", toolkit::Rect{130, 110, 60, 40});
+    toolkit::Label& label = form.make<toolkit::Label>("Label", toolkit::Rect{100, 140, 60, 20});
+    toolkit::ProgressBar& bar = form.make<toolkit::ProgressBar>("Bar", toolkit::Rect{150, 130, 10, 40}, toolkit::ProgressBar::Orientation::Vertical);
+
+    RoutingTest()
+    {
+        background.setEnabled(false);
+        for (Element* e : std::initializer_list<Element*>{&lower, &upper, &label, &bar}) {
+            e->onMouseMove = [this](Element& sender, int x, int y) { seen.push_back("move " + sender.name() + " " + std::to_string(x) + "," + std::to_string(y)); };
+            e->onMouseUp = [this](Element& sender, MouseButton, int, int) { seen.push_back("up " + sender.name()); };
+        }
+        form.onMouseMove = [this](toolkit::Form&, int x, int y) { seen.push_back("move form " + std::to_string(x) + "," + std::to_string(y)); };
+        form.onMouseUp = [this](toolkit::Form&, MouseButton, int, int) { seen.push_back("up form"); };
+        form.onMouseEnter = [this](toolkit::Form&, Element* e) { seen.push_back("enter " + (e ? e->name() : std::string("none"))); };
+        showWindow();
+    }
+    void moveTo(int x, int y)
+    {
+        desktop.moveTo({x, y});
+        app.processMessages();
+    }
+    void clickAt(int x, int y)
+    {
+        desktop.moveTo({x, y});
+        desktop.click(MouseButton::Left);
+        app.processMessages();
+    }
+};
+
+TEST_F(RoutingTest, TheTopmostVisibleEnabledElementTakesTheMoveInItsOwnCoordinates)
+{
+    struct Case {
+        int x, y;
+        const char* expected;
+    } cases[] = {
+        {105, 105, "move Lower 5,5"},      // only the lower picture
+        {140, 115, "move Upper 10,5"},     // both: the later one lies above
+        {105, 145, "move Label 5,5"},      // a label over a picture takes it
+        {155, 135, "move Bar 5,5"},        // bars lie above everything
+        {400, 400, "move form 400,400"},   // the disabled background lets it through
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        seen.clear();
+        moveTo(c.x, c.y);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), c.expected);
+    }
+}
+
+TEST_F(RoutingTest, HiddenAndDisabledElementsPassMovesOnButThePointerEnterCheckFindsDisabledOnes)
+{
+    upper.setEnabled(false);
+    moveTo(140, 115);
+    EXPECT_EQ(seen, (std::vector<std::string>{"move Lower 40,15"}));
+    lower.hide();
+    seen.clear();
+    moveTo(140, 116);
+    EXPECT_EQ(seen, (std::vector<std::string>{"move form 140,116"}));
+    // The idle check reports the disabled picture under the pointer, once.
+    seen.clear();
+    desktop.post({Event::Type::Expose});
+    desktop.runFor(0);
+    app.processMessages();
+    form.checkPointerEnter(desktop.pointerPos());
+    form.checkPointerEnter(desktop.pointerPos());
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter Upper"}));
+}
+
+TEST_F(RoutingTest, ClicksGoToTheElementUnderThePointerAndReachTheWindowOnlyOverTheBackground)
+{
+    clickAt(105, 145);
+    clickAt(400, 400);
+    EXPECT_EQ(seen, (std::vector<std::string>{"move Label 5,5", "up Label", "move form 400,400", "up form"}));
+}
+
+TEST_F(RoutingTest, APressedButtonCapturesThePointerUntilItIsReleased)
+{
+    desktop.moveTo({105, 105});
+    desktop.buttonDown(MouseButton::Left);
+    desktop.moveTo({400, 400});
+    desktop.buttonUp(MouseButton::Left);
+    app.processMessages();
+    EXPECT_EQ(seen, (std::vector<std::string>{"move Lower 5,5", "move Lower 300,300", "up Lower"}));
+}
+
+TEST_F(RoutingTest, AMoveByTheProgramReachesWhateverLiesUnderThePointerEvenWithoutMotion)
+{
+    moveTo(105, 105);
+    seen.clear();
+    // A net-zero pair of moves still makes one move event.
+    app.setCursorPos({105, 104});
+    app.setCursorPos({105, 105});
+    app.processMessages();
+    EXPECT_EQ(seen, (std::vector<std::string>{"move Lower 5,5"}));
+    seen.clear();
+    app.processMessages();
+    EXPECT_TRUE(seen.empty());
+}
