@@ -72,9 +72,6 @@ TEST_F(RoutingTest, HiddenAndDisabledElementsPassMovesOnButThePointerEnterCheckF
     EXPECT_EQ(seen, (std::vector<std::string>{"move form 140,116"}));
     // The idle check reports the disabled picture under the pointer, once.
     seen.clear();
-    desktop.post({Event::Type::Expose});
-    desktop.runFor(0);
-    app.processMessages();
     form.checkPointerEnter(desktop.pointerPos());
     form.checkPointerEnter(desktop.pointerPos());
     EXPECT_EQ(seen, (std::vector<std::string>{"enter Upper"}));
@@ -91,6 +88,7 @@ TEST_F(RoutingTest, APressedButtonCapturesThePointerUntilItIsReleased)
 {
     desktop.moveTo({105, 105});
     desktop.buttonDown(MouseButton::Left);
+    app.processMessages();
     desktop.moveTo({400, 400});
     desktop.buttonUp(MouseButton::Left);
     app.processMessages();

@@ -57,7 +57,7 @@ void HeadlessPlatform::start(std::function<int()> program)
 
 void HeadlessPlatform::runFor(uint32_t ms)
 {
-    if (finished_)
+    if (finished_ || !thread_.joinable())
         return;
     deadline_ = now_ + ms;
     handOver(true);
