@@ -7,6 +7,7 @@ function(hennix_embed target)
     OUTPUT "${out}"
     COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DSYMBOL=${ARG_NAME} "-DFILES=${ARG_FILES}" -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
     DEPENDS ${ARG_FILES} ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
-    COMMENT "Embedding ${ARG_NAME}")
+    COMMENT "Embedding ${ARG_NAME}"
+    VERBATIM)
   target_sources(${target} PRIVATE "${out}")
 endfunction()
