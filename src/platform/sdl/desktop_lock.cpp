@@ -1,0 +1,30 @@
+#include "platform/sdl/sdl_backend.h"
+
+namespace platform {
+
+// There is no task bar to hide on Linux: the full-screen window covers the panels, and while the
+// game owns the desktop it stays above them and keeps the keyboard, so no desktop shortcut
+// (Alt+Tab, Alt+F4, the menu key) takes the game away.
+void SdlBackend::setTaskBarVisible(bool visible) {
+    locked_ = !visible;
+    if (!window_) {
+        return;
+    }
+    SDL_SetWindowAlwaysOnTop(window_, locked_ ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowKeyboardGrab(window_, locked_ ? SDL_TRUE : SDL_FALSE);
+}
+
+// Off also holds back display blanking; the inhibition is named after the game.
+void SdlBackend::setScreenSaverFlag(bool on) {
+    if (!videoUp_) {
+        return;
+    }
+    screenSaverFlag_ = on;
+    if (on) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+} // namespace platform

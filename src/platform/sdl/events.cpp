@@ -1,0 +1,160 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include "platform/sdl/key_map.h"
+#include "platform/sdl/signals.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// A signal cannot wake SDL's wait, so the wait is cut into slices of at most this long.
+constexpr uint32_t signalCheckMs = 100;
+
+// How long after Alt+F4 a close request from the desktop is taken to be its doing.
+constexpr uint32_t altF4GraceMs = 500;
+
+std::optional<MouseButton> buttonFor(uint8_t sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+// Work due on every pass of the event functions: signals, the pointer animation, finished sounds.
+void SdlBackend::housekeeping() {
+    while (takeTerminationSignal()) {
+        pending_.push_back(Event{.type = Event::Type::Close});
+    }
+    advanceAnimation(ticks());
+    sound_.collectFinished();
+}
+
+bool SdlBackend::pollEvent(Event& event) {
+    housekeeping();
+    SDL_Event sdlEvent;
+    while (pending_.empty() && videoUp_ && SDL_PollEvent(&sdlEvent)) {
+        translate(sdlEvent);
+    }
+    if (pending_.empty()) {
+        return false;
+    }
+    event = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
+void SdlBackend::waitEvent(uint32_t timeoutMs) {
+    const uint32_t start = ticks();
+    for (;;) {
+        housekeeping();
+        if (!pending_.empty()) {
+            return;
+        }
+        const uint32_t now = ticks();
+        const uint32_t waited = now - start;
+        if (waited >= timeoutMs) {
+            return;
+        }
+        const uint32_t slice = std::min({timeoutMs - waited, signalCheckMs, msToNextPointerFrame(now)});
+        if (!videoUp_) {
+            SDL_Delay(slice);
+            continue;
+        }
+        SDL_Event sdlEvent;
+        if (SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(slice))) {
+            translate(sdlEvent);
+        }
+    }
+}
+
+bool SdlBackend::closeRequestFromAltF4() {
+    return locked_ && (altF4Down_ || ticks() - altF4At_ < altF4GraceMs);
+}
+
+void SdlBackend::translate(const SDL_Event& e) {
+    int windowX = 0;
+    int windowY = 0;
+    if (window_) {
+        SDL_GetWindowPosition(window_, &windowX, &windowY);
+    }
+    switch (e.type) {
+    case SDL_QUIT:
+        if (!closeRequestFromAltF4()) {
+            pending_.push_back(Event{.type = Event::Type::Close});
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            pending_.push_back(Event{.type = Event::Type::Expose});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            minimisedByUs_ = false;
+            pending_.push_back(Event{.type = Event::Type::Activate});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Our own minimising moves the focus away too; that is no other program's doing.
+            if (!focusLossIsOurs()) {
+                pending_.push_back(Event{.type = Event::Type::Deactivate});
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT)) {
+            altF4Down_ = true;
+            altF4At_ = ticks();
+        }
+        if (const uint16_t key = virtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod)) {
+            pending_.push_back(Event{.type = Event::Type::KeyDown, .key = key});
+        }
+        break;
+    case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_F4 && altF4Down_) {
+            altF4Down_ = false;
+            altF4At_ = ticks();
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        pointerMovedTo({e.motion.x + windowX, e.motion.y + windowY});
+        pending_.push_back(Event{.type = Event::Type::PointerMove, .x = pointer_.x, .y = pointer_.y});
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (const auto button = buttonFor(e.button.button)) {
+            const Point at{e.button.x + windowX, e.button.y + windowY};
+            pending_.push_back(Event{.type = e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::ButtonDown
+                                                                            : Event::Type::ButtonUp,
+                                     .x = at.x,
+                                     .y = at.y,
+                                     .button = *button});
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// The focus leaves when we minimise; it comes back on restore, or soon after where the desktop
+// restores asynchronously.
+bool SdlBackend::focusLossIsOurs() {
+    constexpr uint32_t restoreGraceMs = 1000;
+    if (!minimisedByUs_ || !window_) {
+        return false;
+    }
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED || ticks() - minimisedAt_ < restoreGraceMs) {
+        return true;
+    }
+    minimisedByUs_ = false;
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,113 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/signals.h"
+
+#include <climits>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* noDisplay = "cannot open the display: no X11 or Wayland display could be reached";
+
+} // namespace
+
+std::unique_ptr<Platform> makeSdlPlatform() {
+    return std::make_unique<SdlBackend>();
+}
+
+SdlBackend::SdlBackend() {
+    // Signals are ours: they close the window the ordinary way (signals.cpp).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Hennix");
+    SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, "Playing Hennix");
+    // With the keyboard grabbed, Alt+Tab must reach the game rather than minimise the window.
+    SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+    // Keeping the window in front is the game's own business.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A click that activates the window counts as a click.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The window surface is plain shared memory; an OpenGL-backed one costs a hundred megabytes
+    // and half a second at start-up on machines without a GPU driver.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The game keeps the screen saver off only while it asks to.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+
+    const auto isSet = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value && *value;
+    };
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) {
+        throw std::runtime_error(noDisplay);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
+    }
+    videoUp_ = true;
+    // Without a display SDL falls back to drawing into memory; only a test asks for that by name.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !isSet("SDL_VIDEODRIVER")) {
+        SDL_Quit();
+        videoUp_ = false;
+        throw std::runtime_error(noDisplay);
+    }
+    SDL_StopTextInput();  // key codes only; no input method
+    catchTerminationSignals();
+
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    pointer_ = {x, y};
+}
+
+SdlBackend::~SdlBackend() {
+    destroyWindow();
+}
+
+uint32_t SdlBackend::ticks() {
+    return static_cast<uint32_t>(SDL_GetTicks64());
+}
+
+void SdlBackend::sleep(uint32_t ms) {
+    SDL_Delay(ms);
+}
+
+Size SdlBackend::screenSize() {
+    const Rect screen = screenRect();
+    return {screen.width, screen.height};
+}
+
+void SdlBackend::stopSound() {
+    sound_.stop();
+}
+
+void SdlBackend::playSoundFile(const std::string& path) {
+    sound_.playFile(path);
+}
+
+void SdlBackend::playSoundMemory(const uint8_t* data, size_t size) {
+    sound_.playMemory(data, size);
+}
+
+std::string SdlBackend::programPath() {
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof path) {
+        return {};
+    }
+    return std::string(path, static_cast<size_t>(length));
+}
+
+bool SdlBackend::setCurrentDirectory(const std::string& path) {
+    return ::chdir(path.c_str()) == 0;
+}
+
+void SdlBackend::exitProcess(int code) {
+    // The program's top destroys the form, then the window, and returns the code from main.
+    throw ProcessExit{code};
+}
+
+} // namespace platform

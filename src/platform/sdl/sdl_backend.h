@@ -1,0 +1,117 @@
+// The SDL backend's one class. Its members are implemented by concern:
+//   sdl_backend.cpp   set-up, time, screen, files, end of process
+//   events.cpp        event wait and translation
+//   window.cpp        the window and presenting its surface
+//   desktop_lock.cpp  keep in front, keyboard grab, screen saver
+//   pointer.cpp       pointer position, visibility and shapes
+#pragma once
+
+#include "platform/platform.h"
+#include "platform/sdl/sound.h"
+
+#include <SDL.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+class SdlBackend final : public Platform {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+
+    uint32_t ticks() override;
+    void sleep(uint32_t ms) override;
+    bool pollEvent(Event& event) override;
+    void waitEvent(uint32_t timeoutMs) override;
+    Size screenSize() override;
+
+    Point pointerPos() override;
+    void setPointerPos(Point p) override;
+    int showPointer(bool show) override;
+    void setAnimatedPointer(std::shared_ptr<const AnimatedPointer> pointer) override;
+    void setHandArea(const Rect& area) override;
+
+    void createWindow(const std::string& title, const Rect& bounds) override;
+    void setWindowBounds(const Rect& bounds) override;
+    FrameBuffer frame() override;
+    void present(const std::vector<Rect>& rects) override;
+    void raiseWindow() override;
+    void minimiseWindow() override;
+    void restoreWindow() override;
+    void destroyWindow() override;
+    bool windowExists() override;
+
+    void setTaskBarVisible(bool visible) override;
+    void setScreenSaverFlag(bool on) override;
+
+    void stopSound() override;
+    void playSoundFile(const std::string& path) override;
+    void playSoundMemory(const uint8_t* data, size_t size) override;
+
+    std::string programPath() override;
+    bool setCurrentDirectory(const std::string& path) override;
+    [[noreturn]] void exitProcess(int code) override;
+
+private:
+    // events.cpp
+    void housekeeping();
+    void translate(const SDL_Event& sdlEvent);
+    bool closeRequestFromAltF4();
+    bool focusLossIsOurs();
+
+    // window.cpp
+    Rect screenRect();
+    void placeWindow(const Rect& bounds);
+    bool composesInShadow() const;
+    bool awaitWindowState(Uint32 flag, bool set);
+
+    // pointer.cpp
+    void pointerMovedTo(Point p);
+    void updatePointerShape();
+    void advanceAnimation(uint32_t now);
+    uint32_t msToNextPointerFrame(uint32_t now) const;
+    void freePointerFrames();
+
+    bool videoUp_ = false;
+    SDL_Window* window_ = nullptr;
+    bool fullScreenPending_ = false;
+    std::deque<Event> pending_;
+
+    // Presenting: the window surface, or a shadow frame converted on present when the surface
+    // is not 32-bit xRGB.
+    SDL_Surface* surface_ = nullptr;
+    std::vector<uint32_t> shadow_;
+    Size frameSize_;
+
+    // Desktop lock.
+    bool locked_ = false;
+    bool screenSaverFlag_ = false;
+    bool minimisedByUs_ = false;
+    bool windowManagerSeen_ = false;  // a minimise was carried out, so a window manager runs
+    uint32_t minimisedAt_ = 0;
+
+    // Alt+F4 while the desktop is locked reaches the game as F4 and never closes the window.
+    bool altF4Down_ = false;
+    uint32_t altF4At_ = 0;
+
+    // Pointer.
+    Point pointer_;
+    int showCount_ = 0;
+    Rect handArea_;
+    SDL_Cursor* arrow_ = nullptr;
+    SDL_Cursor* hand_ = nullptr;
+    SDL_Cursor* shownCursor_ = nullptr;
+    std::shared_ptr<const AnimatedPointer> animated_;
+    std::vector<SDL_Cursor*> pointerFrames_;  // one per image of animated_
+    size_t step_ = 0;
+    uint32_t stepStart_ = 0;
+    uint32_t cycleMs_ = 0;
+
+    SoundPlayer sound_;
+};
+
+} // namespace platform

@@ -1,0 +1,13 @@
+// The real desktop backend: SDL2 for the window, input and pointer, SDL2_mixer for sound.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <memory>
+
+namespace platform {
+
+// Opens the display. Throws std::runtime_error with a one-line reason when there is none.
+std::unique_ptr<Platform> makeSdlPlatform();
+
+} // namespace platform

@@ -1,0 +1,220 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+bool isXrgb32(const SDL_Surface* surface) {
+    const Uint32 format = surface->format->format;
+    return format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+} // namespace
+
+Rect SdlBackend::screenRect() {
+    SDL_Rect bounds{};
+    if (!videoUp_ || SDL_GetDisplayBounds(0, &bounds) != 0) {
+        return {};
+    }
+    return {bounds.x, bounds.y, bounds.w, bounds.h};
+}
+
+void SdlBackend::createWindow(const std::string& title, const Rect& bounds) {
+    if (window_ || !videoUp_) {
+        return;
+    }
+    // Created at the screen's place and size: without a window manager a full-screen window keeps
+    // the size it was created with.
+    const Rect place = bounds.empty() ? screenRect() : bounds;
+    window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height, SDL_WINDOW_BORDERLESS);
+    if (!window_) {
+        return;
+    }
+    // Asking the window manager for full screen waits for its answer (a tenth of a second when
+    // there is none), so it happens once the first frame is on the screen.
+    fullScreenPending_ = place == screenRect();
+    SDL_RaiseWindow(window_);
+    if (locked_) {
+        setTaskBarVisible(false);
+    }
+    updatePointerShape();
+}
+
+// A window covering the screen is made full screen, so the desktop's panels go below it.
+void SdlBackend::placeWindow(const Rect& bounds) {
+    const bool coversScreen = bounds == screenRect();
+    fullScreenPending_ = false;
+    if (!coversScreen) {
+        SDL_SetWindowFullscreen(window_, 0);
+    }
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.width, bounds.height);
+    if (coversScreen) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    surface_ = nullptr;
+}
+
+void SdlBackend::setWindowBounds(const Rect& bounds) {
+    if (!window_ || bounds.empty()) {
+        return;
+    }
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    const bool fullScreen = fullScreenPending_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (bounds == Rect{x, y, w, h} && fullScreen == (bounds == screenRect())) {
+        return;
+    }
+    placeWindow(bounds);
+}
+
+bool SdlBackend::composesInShadow() const {
+    return surface_ && !isXrgb32(surface_);
+}
+
+FrameBuffer SdlBackend::frame() {
+    if (!window_) {
+        return {};
+    }
+    // SDL makes a new surface after a size change and hands back the same one otherwise.
+    surface_ = SDL_GetWindowSurface(window_);
+    if (!surface_) {
+        return {};
+    }
+    frameSize_ = {surface_->w, surface_->h};
+    if (isXrgb32(surface_)) {
+        shadow_.clear();
+        shadow_.shrink_to_fit();
+        return {static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
+    }
+    shadow_.resize(static_cast<size_t>(surface_->w) * static_cast<size_t>(surface_->h));
+    return {shadow_.data(), surface_->w, surface_->h, surface_->w};
+}
+
+void SdlBackend::present(const std::vector<Rect>& rects) {
+    if (!window_ || !surface_) {
+        return;
+    }
+    const Rect whole{0, 0, surface_->w, surface_->h};
+    std::vector<SDL_Rect> update;
+    update.reserve(rects.size());
+    for (const Rect& rect : rects) {
+        const Rect clipped = intersect(rect, whole);
+        if (clipped.empty()) {
+            continue;
+        }
+        if (composesInShadow()) {
+            const uint32_t* from = shadow_.data() + static_cast<size_t>(clipped.y) * surface_->w + clipped.x;
+            auto* to = static_cast<uint8_t*>(surface_->pixels) + clipped.y * surface_->pitch +
+                       clipped.x * surface_->format->BytesPerPixel;
+            SDL_ConvertPixels(clipped.width, clipped.height, SDL_PIXELFORMAT_ARGB8888, from, surface_->w * 4,
+                              surface_->format->format, to, surface_->pitch);
+        }
+        update.push_back({clipped.x, clipped.y, clipped.width, clipped.height});
+    }
+    if (!update.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, update.data(), static_cast<int>(update.size()));
+    }
+    if (fullScreenPending_) {
+        fullScreenPending_ = false;
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        surface_ = nullptr;
+    }
+}
+
+void SdlBackend::raiseWindow() {
+    if (!window_) {
+        return;
+    }
+    SDL_RaiseWindow(window_);  // also asks the window manager to activate it
+    // Without a window manager nobody else gives us the focus. Only a window that is really on the
+    // screen may take it; the X server refuses any other, and that refusal ends the process.
+    if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) && !windowManagerSeen_) {
+        SDL_SetWindowInputFocus(window_);
+    }
+}
+
+// Waits, for a short while at most, until the window's state as SDL sees it has the wanted flag
+// set or cleared. The events read meanwhile stay queued for pollEvent.
+bool SdlBackend::awaitWindowState(Uint32 flag, bool set) {
+    constexpr uint32_t limitMs = 150;
+    const uint32_t start = ticks();
+    for (;;) {
+        SDL_PumpEvents();
+        if (((SDL_GetWindowFlags(window_) & flag) != 0) == set) {
+            return true;
+        }
+        if (ticks() - start >= limitMs) {
+            return false;
+        }
+        SDL_Delay(5);
+    }
+}
+
+// Minimising goes through the window manager; it is waited for, so that a restore straight after
+// finds the window minimised and brings it back rather than racing the minimise.
+void SdlBackend::minimiseWindow() {
+    if (!window_) {
+        return;
+    }
+    minimisedByUs_ = true;
+    minimisedAt_ = ticks();
+    SDL_MinimizeWindow(window_);
+    if (awaitWindowState(SDL_WINDOW_MINIMIZED, true)) {
+        windowManagerSeen_ = true;
+    }
+}
+
+void SdlBackend::restoreWindow() {
+    if (!window_) {
+        return;
+    }
+    SDL_RestoreWindow(window_);
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) {
+        awaitWindowState(SDL_WINDOW_MINIMIZED, false);
+    }
+    raiseWindow();
+}
+
+bool SdlBackend::windowExists() {
+    return window_ != nullptr;
+}
+
+void SdlBackend::destroyWindow() {
+    if (!videoUp_) {
+        return;
+    }
+    sound_.close();
+    if (window_) {
+        SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
+        SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
+    }
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_ShowCursor(SDL_ENABLE);
+    freePointerFrames();
+    if (arrow_) {
+        SDL_FreeCursor(arrow_);
+        arrow_ = nullptr;
+    }
+    if (hand_) {
+        SDL_FreeCursor(hand_);
+        hand_ = nullptr;
+    }
+    shownCursor_ = nullptr;
+    SDL_EnableScreenSaver();
+    screenSaverFlag_ = false;
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    surface_ = nullptr;
+    shadow_.clear();
+    pending_.clear();
+    locked_ = false;
+    SDL_Quit();
+    videoUp_ = false;
+}
+
+} // namespace platform
