@@ -80,9 +80,9 @@ void Application::run()
         processMessages();
         if (terminated_)
             break;
-        idle();
+        const uint32_t wake = idle();
         if (queue_.empty() && !movePending_ && !(mainForm_ && mainForm_->needsPaint()))
-            waitForMessage(Forever);
+            waitForMessage(wake);
     }
 }
 
@@ -224,12 +224,17 @@ void Application::waitForMessage(uint32_t maxMs)
     platform_.waitEvent(timeout);
 }
 
-void Application::idle()
+uint32_t Application::idle()
 {
     if (!mainForm_ || !dialogs_.empty())
-        return;
+        return Forever;
     Form* form = mainForm_;
-    guarded([&] { form->checkPointerEnter(platform_.pointerPos()); });
+    uint32_t wake = Forever;
+    guarded([&] {
+        form->checkPointerEnter(platform_.pointerPos());
+        wake = form->updateTooltip(platform_.ticks(), platform_.pointerPos());
+    });
+    return wake;
 }
 
 void Application::setCursorPos(Point p)

@@ -85,7 +85,7 @@ private:
     void dispatchInput(const platform::Event& event);
     bool dispatchDueTimer();
     uint32_t timeToNextTimer() const;
-    void idle();
+    uint32_t idle();  // the pointer-enter check and tooltips; returns when it wants to run again
     template <class F> void guarded(F&& handler);
 
     platform::Platform& platform_;

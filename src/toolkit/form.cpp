@@ -7,12 +7,17 @@
 #include "toolkit/canvas.h"
 #include "toolkit/label.h"
 #include "toolkit/message_box.h"
+#include "toolkit/text.h"
+#include "toolkit/tooltip.h"
 
 namespace toolkit {
 
 namespace {
 // Beyond this many separate rectangles a repaint composes their bounding box instead.
 constexpr size_t MaxDirtyRects = 32;
+constexpr uint32_t TooltipDelay = 500;
+constexpr uint32_t TooltipShowTime = 5000;
+constexpr uint32_t NoWake = 0xFFFFFFFFu;
 
 bool touches(const Rect& a, const Rect& b)
 {
@@ -204,6 +209,30 @@ void Form::destroy()
         onDestroy(*this);
 }
 
+uint32_t Form::updateTooltip(uint32_t now, Point pointer)
+{
+    if (!hovered_ || !hovered_->showHint() || hovered_->hint().empty() || !hovered_->visible())
+        return NoWake;
+    const uint32_t rested = now - hoveredSince_;
+    if (!tooltipShown_) {
+        if (rested < TooltipDelay)
+            return TooltipDelay - rested;
+        auto picture = renderTooltip(application_.text(), hovered_->hint());
+        const int x = std::clamp(pointer.x, 0, std::max(bounds_.width - picture->width, 0));
+        int y = pointer.y + 20;
+        if (y + picture->height > bounds_.height)
+            y = pointer.y - picture->height - 4;
+        setTooltip({x, y, picture->width, picture->height}, std::move(picture));
+        tooltipShown_ = true;
+        return TooltipShowTime;
+    }
+    if (tooltip_ && rested >= TooltipDelay + TooltipShowTime) {
+        setTooltip({}, nullptr);
+        return NoWake;
+    }
+    return tooltip_ ? TooltipDelay + TooltipShowTime - rested : NoWake;
+}
+
 void Form::updateHover(Element* element)
 {
     if (element == hovered_)
@@ -211,6 +240,10 @@ void Form::updateHover(Element* element)
     if (hovered_)
         hovered_->mouseLeave();
     hovered_ = element;
+    hoveredSince_ = application_.ticks();
+    tooltipShown_ = false;
+    if (tooltip_)
+        setTooltip({}, nullptr);
     if (hovered_)
         hovered_->mouseEnter();
 }

@@ -85,12 +85,15 @@ public:
     void paint();
     void setOverlay(const MessageDialog* dialog) { overlays_.push_back(dialog); invalidateAll(); }
     void removeOverlay(const MessageDialog* dialog);
-    void setTooltip(const Rect& area, std::shared_ptr<const Bitmap> picture);
+    // Shows the hint of the element under the resting pointer after a moment, and hides it
+    // after a while or when the pointer moves on. Returns the milliseconds until it next needs a look.
+    uint32_t updateTooltip(uint32_t now, Point pointer);
 
 private:
     void adopt(std::unique_ptr<Component> component);
     void composeInto(const Rect& area);
     void updateHover(Element* element);
+    void setTooltip(const Rect& area, std::shared_ptr<const Bitmap> picture);
 
     Application& application_;
     std::string name_;
@@ -112,6 +115,8 @@ private:
         Element* element = nullptr;  // nullptr: the window itself
     } capture_;
     Element* hovered_ = nullptr;      // for buttons' hot state and tooltips
+    uint32_t hoveredSince_ = 0;
+    bool tooltipShown_ = false;
     Element* lastEntered_ = nullptr;  // what the pointer-enter check found last time
     bool enterChecked_ = false;
 };

@@ -108,3 +108,20 @@ TEST_F(RoutingTest, AMoveByTheProgramReachesWhateverLiesUnderThePointerEvenWitho
     app.processMessages();
     EXPECT_TRUE(seen.empty());
 }
+
+TEST_F(RoutingTest, AHintShowsAfterThePointerRestsAndGoesWhenItMovesOn)
+{
+    bar.setHint("Hens ");
+    bar.setShowHint(true);
+    moveTo(155, 135);
+    const toolkit::Point pointer{155, 135};
+    EXPECT_EQ(form.updateTooltip(desktop.ticks(), pointer), 500u);
+    desktop.sleep(500);
+    form.updateTooltip(desktop.ticks(), pointer);
+    form.repaintNow();
+    // The tooltip's pale yellow lies under the pointer.
+    EXPECT_EQ(pixel(160, 160), toolkit::colors::InfoBk & 0xFFFFFF);
+    moveTo(400, 400);
+    form.repaintNow();
+    EXPECT_NE(pixel(160, 160), toolkit::colors::InfoBk & 0xFFFFFF);
+}
