@@ -222,7 +222,8 @@ uint32_t Form::updateTooltip(uint32_t now, Point pointer)
         int y = pointer.y + 20;
         if (y + picture->height > bounds_.height)
             y = pointer.y - picture->height - 4;
-        setTooltip({x, y, picture->width, picture->height}, std::move(picture));
+        const Rect area{x, y, picture->width, picture->height};
+        setTooltip(area, std::move(picture));
         tooltipShown_ = true;
         return TooltipShowTime;
     }
