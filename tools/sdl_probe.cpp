@@ -5,7 +5,7 @@
 //
 // Keys: S plays FILE, M plays FILE from memory, D plays a file that is no sound, X stops,
 // H hides and V shows the pointer, P moves it to (100, 100), A sets an animated pointer,
-// N clears it, C changes the colour, I minimises and restores, Q ends the probe.
+// N clears it, G puts a hand over the top-left 200 x 200 pixels, C changes the colour, I minimises and restores, Q ends the probe.
 #include "platform/sdl/sdl_platform.h"
 
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 
 using namespace platform;
 
@@ -24,6 +25,13 @@ long long monotonicMicros() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+long cpuMillis() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
 }
 
 long residentKb() {
@@ -101,8 +109,8 @@ int run(Platform& platform, int argc, char** argv) {
     platform.setScreenSaverFlag(true);
     uint32_t colour = 0xFF2060C0;
     fill(platform, colour);
-    std::printf("first-frame %lld us-monotonic rss-kb %ld size %dx%d\n", monotonicMicros(), residentKb(),
-                screen.width, screen.height);
+    std::printf("first-frame %lld us-monotonic rss-kb %ld size %dx%d cpu-ms %ld\n", monotonicMicros(),
+                residentKb(), screen.width, screen.height, cpuMillis());
     std::fflush(stdout);
     if (exitAfterFrame) {
         platform.exitProcess(0);
@@ -159,6 +167,7 @@ int run(Platform& platform, int argc, char** argv) {
                     break;
                 case 'A': platform.setAnimatedPointer(makeBlinkingPointer()); break;
                 case 'N': platform.setAnimatedPointer(nullptr); break;
+                case 'G': platform.setHandArea({0, 0, 200, 200}); break;
                 case 'C': colour ^= 0x00FFFF00; fill(platform, colour); break;
                 case 'I': platform.minimiseWindow(); platform.restoreWindow(); break;
                 case 'Q': platform.exitProcess(0); break;

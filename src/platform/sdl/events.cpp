@@ -60,6 +60,12 @@ void SdlBackend::waitEvent(uint32_t timeoutMs) {
         if (waited >= timeoutMs) {
             return;
         }
+        if (framePresented_ && !soundWarmedUp_) {
+            // Idle time after the first frame: the sound device opens here rather than at the first sound.
+            soundWarmedUp_ = true;
+            sound_.warmUp();
+            continue;
+        }
         const uint32_t slice = std::min({timeoutMs - waited, signalCheckMs, msToNextPointerFrame(now)});
         if (!videoUp_) {
             SDL_Delay(slice);

@@ -112,6 +112,8 @@ private:
     uint32_t cycleMs_ = 0;
 
     SoundPlayer sound_;
+    bool framePresented_ = false;
+    bool soundWarmedUp_ = false;
 };
 
 } // namespace platform

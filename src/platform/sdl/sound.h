@@ -18,6 +18,8 @@ public:
     SoundPlayer& operator=(const SoundPlayer&) = delete;
     ~SoundPlayer();
 
+    // Opens the sound device ahead of the first sound, so that sound starts without delay.
+    void warmUp() { open(); }
     void stop();
     // Reads the file at each play; a file that exists but does not decode plays the default sound.
     void playFile(const std::string& path);

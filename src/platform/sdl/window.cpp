@@ -116,6 +116,7 @@ void SdlBackend::present(const std::vector<Rect>& rects) {
     }
     if (!update.empty()) {
         SDL_UpdateWindowSurfaceRects(window_, update.data(), static_cast<int>(update.size()));
+        framePresented_ = true;
     }
     if (fullScreenPending_) {
         fullScreenPending_ = false;
