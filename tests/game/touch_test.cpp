@@ -1,0 +1,282 @@
+// Touching hens: the gate, catches in the first levels, balls from level 3 and what an armed
+// ball costs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/play.h"
+#include "toolkit/message_box.h"
+
+namespace {
+
+using namespace play;
+
+constexpr size_t CatchSoundSize = 44 + 400;
+
+GameOptions withMedia(const MediaFolder& media)
+{
+    media.write("#_hen-catch.wav", silentWave(CatchSoundSize - 44));
+    media.write("#_hen-explode.wav", silentWave(200));
+    media.write("#_game-over.wav", silentWave(300));
+    GameOptions options;
+    options.programPath = media.programPath();
+    return options;
+}
+
+struct TouchTest : ::testing::Test {
+    MediaFolder media;
+    GameDriver game{withMedia(media)};
+
+    void SetUp() override { startRound(game); }
+    TGameForm& form() { return game.form(); }
+    GameState& state() { return game.state(); }
+
+    size_t sounds() { return game.log("sound ").size(); }
+    // Moves onto a point of the element, by way of the bare window when asked.
+    void moveOnto(const toolkit::Element& element, bool crossBareWindow)
+    {
+        if (crossBareWindow) {
+            const std::optional<Point> bare = barePoint(form());
+            ASSERT_TRUE(bare);
+            game.moveTo(bare->x, bare->y);
+            settle(game);
+        }
+        const toolkit::Rect& r = element.bounds();
+        game.moveTo(r.x + r.width / 2, r.y + r.height / 2);
+        settle(game);
+    }
+    // A hen with nothing above its centre.
+    Picture* reachableHen()
+    {
+        for (Picture* hen : form().hens()) {
+            const toolkit::Rect& r = hen->bounds();
+            if (hen->visible() && !hen->hint().empty() && form().elementAt({r.x + r.width / 2, r.y + r.height / 2}, true) == hen)
+                return hen;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(TouchTest, CatchInLevelOneHidesTheHenAndItsLetter)
+{
+    Picture* hen = reachableHen();
+    ASSERT_TRUE(hen);
+    Label* label = dynamic_cast<Label*>(form().findComponent("Label" + hen->name().substr(5)));
+    const size_t before = sounds();
+    moveOnto(*hen, true);
+
+    EXPECT_FALSE(hen->visible());
+    EXPECT_FALSE(label->visible());
+    EXPECT_EQ(state().HensLeft, 7);
+    EXPECT_EQ(form().HenAnzeige->caption(), "7");
+    EXPECT_EQ(form().HenCountBar->position(), 7);
+    const auto log = game.log("sound ");
+    ASSERT_EQ(log.size(), before + 2);
+    EXPECT_EQ(log[before], "sound stop");
+    EXPECT_EQ(log[before + 1], "sound memory " + std::to_string(CatchSoundSize));
+}
+
+TEST_F(TouchTest, SlidingFromOneHenToTheNextDoesNotCatchTheSecond)
+{
+    Picture* first = reachableHen();
+    ASSERT_TRUE(first);
+    moveOnto(*first, true);
+    ASSERT_FALSE(first->visible());
+    Picture* second = reachableHen();
+    ASSERT_TRUE(second);
+
+    moveOnto(*second, false);
+    EXPECT_TRUE(second->visible());
+    EXPECT_EQ(state().HensLeft, 7);
+
+    // Crossing the bare window opens the gate again.
+    moveOnto(*second, true);
+    EXPECT_FALSE(second->visible());
+    EXPECT_EQ(state().HensLeft, 6);
+}
+
+TEST_F(TouchTest, BallModeDoesNotApplyInTheFirstTwoLevels)
+{
+    state().BallMode = true;
+    Picture* hen = reachableHen();
+    ASSERT_TRUE(hen);
+    moveOnto(*hen, true);
+    EXPECT_FALSE(hen->visible());
+}
+
+TEST_F(TouchTest, DisabledHenIsCaughtWhenThePointerEntersIt)
+{
+    // As while paused: moves pass over the disabled hens to the window, but entering one counts.
+    form().disableImages->execute();
+    Picture* hen = reachableHen();
+    ASSERT_TRUE(hen);
+    moveOnto(*hen, true);
+    EXPECT_FALSE(hen->visible());
+    EXPECT_EQ(state().HensLeft, 7);
+}
+
+TEST_F(TouchTest, LetterSoundsReplaceTheCatchSound)
+{
+    state().LetterSoundOn = true;
+    Picture* hen = reachableHen();
+    ASSERT_TRUE(hen);
+    const size_t before = sounds();
+    moveOnto(*hen, true);
+    EXPECT_FALSE(hen->visible());
+    EXPECT_EQ(sounds(), before);
+}
+
+TEST_F(TouchTest, EighthCatchShowsZeroHensUntilTheNewLevelBegins)
+{
+    catchUntilLevelChange(game);
+    ASSERT_TRUE(state().LevelChangeBusy);
+    EXPECT_EQ(form().HenAnzeige->caption(), "0");
+    EXPECT_EQ(form().HenCountBar->position(), 0);
+    finishLevelChange(game);
+    EXPECT_EQ(form().HenAnzeige->caption(), "8");
+    EXPECT_EQ(form().HenCountBar->position(), 8);
+}
+
+struct BallTest : TouchTest {
+    void SetUp() override
+    {
+        TouchTest::SetUp();
+        playToLevel(game, 3);
+    }
+};
+
+TEST_F(BallTest, CaughtHenBecomesAHarmlessBallUntilTheBallsAreArmed)
+{
+    Picture* hen = reachableHen();
+    ASSERT_TRUE(hen);
+    Label* label = dynamic_cast<Label*>(form().findComponent("Label" + hen->name().substr(5)));
+    const Picture& ballPicture = hen->helpContext() == 1 ? *form().BallRight : *form().BallLeft;
+    moveOnto(*hen, true);
+    const uint64_t caught = game.now();
+
+    // Counted once, although the touch came as a move and then as the pointer entering the ball.
+    EXPECT_EQ(state().HensLeft, 7);
+    EXPECT_EQ(state().TouchCount, 2);
+    EXPECT_TRUE(hen->visible());
+    EXPECT_FALSE(hen->enabled());
+    EXPECT_EQ(hen->hint(), "");
+    EXPECT_EQ(hen->graphic(), ballPicture.graphic());
+    EXPECT_FALSE(label->visible());
+
+    // Moves over the fresh ball reach the window beneath and open the gate.
+    const toolkit::Rect r = hen->bounds();
+    game.moveTo(r.x + r.width / 2 + 1, r.y + r.height / 2);
+    settle(game);
+    EXPECT_EQ(state().TouchCount, 0);
+
+    game.runFor(uint32_t(caught + 1499 - game.now()));
+    EXPECT_FALSE(hen->enabled());
+    game.runFor(1);
+    EXPECT_TRUE(hen->enabled());
+
+    // Now a move over it costs a life.
+    game.moveTo(r.x + r.width / 2, r.y + r.height / 2);
+    settle(game);
+    EXPECT_EQ(state().Lives, 2);
+}
+
+TEST_F(BallTest, EveryCatchPutsOffArmingTheBalls)
+{
+    Picture* first = reachableHen();
+    ASSERT_TRUE(first);
+    moveOnto(*first, true);
+    const uint64_t firstCatch = game.now();
+    game.runFor(1000);
+    Picture* second = reachableHen();
+    ASSERT_TRUE(second);
+    moveOnto(*second, true);
+    const uint64_t secondCatch = game.now();
+
+    game.runFor(uint32_t(firstCatch + 1500 - game.now()));
+    EXPECT_FALSE(first->enabled());
+    game.runFor(uint32_t(secondCatch + 1500 - game.now()));
+    EXPECT_TRUE(first->enabled());
+    EXPECT_TRUE(second->enabled());
+}
+
+// Three armed balls touched one after the other: the first two cost a life each with a blocking
+// pause, the third ends the game.
+TEST_F(BallTest, ArmedBallsCostLivesUntilTheGameIsOver)
+{
+    const toolkit::Size screen = game.desktop().screenSize();
+    auto armedBall = [&]() -> Picture* {
+        Picture* hen = reachableHen();
+        if (!hen)
+            return nullptr;
+        moveOnto(*hen, true);
+        game.runFor(1500);
+        return hen;
+    };
+
+    for (int lives = 3; lives > 1; --lives) {
+        SCOPED_TRACE(std::to_string(lives) + " lives");
+        Picture* ball = armedBall();
+        ASSERT_TRUE(ball);
+        ASSERT_TRUE(ball->enabled());
+        const int secondsLeft = form().ZeitTimer->tag();
+        const size_t logBefore = game.desktop().log().size();
+        moveOnto(*ball, true);
+        const Point pointer = game.desktop().pointerPos();
+
+        // Inside the first pause: the cloud on the pointer, the pointer hidden, nothing touchable.
+        EXPECT_EQ(state().Lives, lives - 1);
+        EXPECT_EQ(form().Tavro2->visible(), false);
+        EXPECT_EQ(form().Tavro1->visible(), lives == 2 ? false : true);
+        EXPECT_TRUE(form().VogelDust->visible());
+        EXPECT_EQ(form().VogelDust->bounds(), (toolkit::Rect{pointer.x - 38, pointer.y - 38, 77, 77}));
+        EXPECT_EQ(game.desktop().pointerShowCount(), -1);
+        for (Picture* hen : form().hens())
+            EXPECT_FALSE(hen->enabled()) << hen->name();
+
+        // Inside the second: the cloud gone, the pointer shown at the centre of the screen.
+        game.runFor(3000);
+        EXPECT_FALSE(form().VogelDust->visible());
+        EXPECT_EQ(game.desktop().pointerPos(), (Point{screen.width / 2, screen.height / 2}));
+        EXPECT_EQ(game.desktop().pointerShowCount(), 0);
+
+        game.runFor(1500);
+        EXPECT_TRUE(ball->enabled());
+        EXPECT_EQ(ball->hint(), "");
+        // The clock stood still: after the pause at most the one tick that fell due.
+        EXPECT_GE(form().ZeitTimer->tag(), secondsLeft - 1);
+
+        const std::vector<std::string> all = game.desktop().log();
+        std::vector<std::string> lines(all.begin() + ptrdiff_t(logBefore), all.end());
+        lines.erase(std::remove_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("sound memory", 0) == 0 || l == "sound stop"; }),
+                    lines.end());
+        const std::vector<std::string> expected = {
+            "sound file " + media.path() + "/#_hen-explode.wav",
+            "pointer count -1",
+            "sleep 3000",
+            "pointer " + std::to_string(screen.width / 2) + "," + std::to_string(screen.height / 2),
+            "pointer count 0",
+            "sleep 1500",
+        };
+        ASSERT_GE(lines.size(), expected.size());
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + ptrdiff_t(expected.size())), expected);
+    }
+
+    Picture* ball = armedBall();
+    ASSERT_TRUE(ball);
+    moveOnto(*ball, true);
+    EXPECT_EQ(state().Lives, 0);
+    EXPECT_FALSE(form().Tavro1->visible());
+    EXPECT_TRUE(form().VogelDust->visible());
+    EXPECT_EQ(game.desktop().pointerShowCount(), 0);
+    EXPECT_EQ(game.log("sleep ").back(), "sleep 500");
+
+    game.runFor(2000);
+    ASSERT_TRUE(game.box());
+    EXPECT_EQ(game.log("sound file ").back(), "sound file " + media.path() + "/#_game-over.wav");
+    game.answerBox();
+    game.runFor(100);
+    EXPECT_TRUE(game.finished());
+    EXPECT_EQ(game.exitCode(), 0);
+}
+
+} // namespace
