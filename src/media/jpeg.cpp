@@ -102,9 +102,11 @@ const char* checkHeader(Session& s, const uint8_t* data, size_t size) {
     default:
         return "the JPEG colour space is not supported";
     }
-    for (int i = 0; i < c.comps_in_scan; ++i)
-        if (c.quant_tbl_ptrs[c.cur_comp_info[i]->quant_tbl_no] == nullptr)
+    for (int i = 0; i < c.comps_in_scan; ++i) {
+        const int table = c.cur_comp_info[i]->quant_tbl_no;  // 4 bits in the file; libjpeg checks it only later
+        if (table < 0 || table >= NUM_QUANT_TBLS || c.quant_tbl_ptrs[table] == nullptr)
             return "a quantization table of the JPEG file is missing";
+    }
     for (int i = 0; i < NUM_HUFF_TBLS; ++i)
         if (!huffmanTableSound(c.dc_huff_tbl_ptrs[i], true) || !huffmanTableSound(c.ac_huff_tbl_ptrs[i], false))
             return "a Huffman table of the JPEG file is damaged";
