@@ -3,6 +3,7 @@
 //
 // The picture is made here with libjpeg: a smooth gradient with some texture, quality 90, 4:2:0.
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "media/jpeg.h"
 #include "media/picture.h"
 
@@ -20,9 +19,10 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
-std::vector<uint8_t> makeJpeg() {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
+std::vector<uint8_t> makeJpeg()
+{
+    jpeg_compress_struct c {};
+    jpeg_error_mgr err {};
     c.err = jpeg_std_error(&err);
     jpeg_create_compress(&c);
     unsigned char* out = nullptr;
@@ -59,20 +59,23 @@ std::vector<uint8_t> makeJpeg() {
 struct Fixture {
     std::vector<uint8_t> bytes = makeJpeg();
     std::string path;
-    Fixture() {
+    Fixture()
+    {
         path = (std::filesystem::temp_directory_path() / "hennix-bench-#_background1.jpg").string();
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     ~Fixture() { std::filesystem::remove(path); }
 };
 
-Fixture& fixture() {
+Fixture& fixture()
+{
     static Fixture f;
     return f;
 }
 
 // What the game does: loadPictureFile when the background is set, pixels() when it is first drawn.
-void LoadPictureFileAndFirstDraw(benchmark::State& state) {
+void LoadPictureFileAndFirstDraw(benchmark::State& state)
+{
     for (auto _ : state) {
         auto graphic = media::loadPictureFile(fixture().path);
         benchmark::DoNotOptimize(graphic->pixels().pixels.data());
@@ -81,13 +84,15 @@ void LoadPictureFileAndFirstDraw(benchmark::State& state) {
 }
 
 // Load time alone: reading the file and checking the header.
-void LoadPictureFileOnly(benchmark::State& state) {
+void LoadPictureFileOnly(benchmark::State& state)
+{
     for (auto _ : state)
         benchmark::DoNotOptimize(media::loadPictureFile(fixture().path));
 }
 
 // The same decode from memory (no file access).
-void LoadJpegFromMemoryAndFirstDraw(benchmark::State& state) {
+void LoadJpegFromMemoryAndFirstDraw(benchmark::State& state)
+{
     for (auto _ : state) {
         auto graphic = media::loadJpeg(fixture().bytes);
         benchmark::DoNotOptimize(graphic->pixels().pixels.data());
@@ -95,11 +100,12 @@ void LoadJpegFromMemoryAndFirstDraw(benchmark::State& state) {
 }
 
 // libjpeg decoding into RGB rows as djpeg does it, in this process.
-void LibjpegDecodeInProcess(benchmark::State& state) {
+void LibjpegDecodeInProcess(benchmark::State& state)
+{
     std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
     for (auto _ : state) {
-        jpeg_decompress_struct d{};
-        jpeg_error_mgr err{};
+        jpeg_decompress_struct d {};
+        jpeg_error_mgr err {};
         d.err = jpeg_std_error(&err);
         jpeg_create_decompress(&d);
         jpeg_mem_src(&d, fixture().bytes.data(), fixture().bytes.size());
@@ -116,7 +122,8 @@ void LibjpegDecodeInProcess(benchmark::State& state) {
 }
 
 // The djpeg program itself, started once per iteration, writing PPM to /dev/null.
-void DjpegProcess(benchmark::State& state) {
+void DjpegProcess(benchmark::State& state)
+{
     std::string command = "djpeg -pnm -outfile /dev/null '" + fixture().path + "'";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0)

@@ -1,12 +1,14 @@
 // libFuzzer: the JPEG header check and the decode at first drawing.
+#include "media/jpeg.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "media/byte_reader.h"
-#include "media/jpeg.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     try {
         auto graphic = media::loadJpeg(std::vector<uint8_t>(data, data + size));
         const auto& bitmap = graphic->pixels();

@@ -12,8 +12,9 @@
 namespace media {
 namespace {
 
-bool isKnownId(std::span<const uint8_t> file, size_t pos) {
-    static const char* ids[] = {"anih", "rate", "seq ", "LIST", "icon", "INFO", "JUNK"};
+bool isKnownId(std::span<const uint8_t> file, size_t pos)
+{
+    static const char* ids[] = { "anih", "rate", "seq ", "LIST", "icon", "INFO", "JUNK" };
     if (pos + 4 > file.size())
         return false;
     for (const char* id : ids)
@@ -22,7 +23,8 @@ bool isKnownId(std::span<const uint8_t> file, size_t pos) {
     return false;
 }
 
-std::vector<uint32_t> readArray(std::span<const uint8_t> chunk) {
+std::vector<uint32_t> readArray(std::span<const uint8_t> chunk)
+{
     ByteReader r(chunk);
     size_t count = std::min<size_t>(chunk.size() / 4, limits::kMaxPointerSteps);
     std::vector<uint32_t> values(count);
@@ -31,11 +33,15 @@ std::vector<uint32_t> readArray(std::span<const uint8_t> chunk) {
     return values;
 }
 
-uint32_t jiffiesToMs(uint64_t jiffies) { return uint32_t(std::min<uint64_t>((jiffies * 1000 + 30) / 60, 3600000)); }
+uint32_t jiffiesToMs(uint64_t jiffies)
+{
+    return uint32_t(std::min<uint64_t>((jiffies * 1000 + 30) / 60, 3600000));
+}
 
 } // namespace
 
-platform::AnimatedPointer decodeAnimatedPointer(std::span<const uint8_t> file, AniDetails* details) {
+platform::AnimatedPointer decodeAnimatedPointer(std::span<const uint8_t> file, AniDetails* details)
+{
     AniDetails local;
     AniDetails& d = details ? *details : local;
     d = AniDetails();
@@ -45,14 +51,14 @@ platform::AnimatedPointer decodeAnimatedPointer(std::span<const uint8_t> file, A
     if (file.size() >= 4 && file[0] == 0 && file[1] == 0 && (file[2] == 1 || file[2] == 2) && file[3] == 0) {
         d.plainCursor = true;
         pointer.images.push_back(decodeCursor(file));
-        pointer.steps.push_back({0, 0});
+        pointer.steps.push_back({ 0, 0 });
         return pointer;
     }
 
     ByteReader r(file, "the animated pointer file is cut short");
     if (!r.tag("RIFF"))
         throw DecodeError("it is not an animated pointer file (the \"RIFF\" signature is missing)");
-    r.u32();  // the RIFF size: often wrong; the chunks are walked to the end of the file
+    r.u32(); // the RIFF size: often wrong; the chunks are walked to the end of the file
     if (!r.tag("ACON"))
         throw DecodeError("it is not an animated pointer file (the RIFF form is not \"ACON\")");
 
@@ -81,10 +87,10 @@ platform::AnimatedPointer decodeAnimatedPointer(std::span<const uint8_t> file, A
 
         if (id == "anih") {
             ByteReader h(chunk, "the animated pointer's header is cut short");
-            h.u32();  // its own size
+            h.u32(); // its own size
             d.frames = h.u32();
             d.steps = h.u32();
-            h.skip(16);  // width, height, bits, planes: unused
+            h.skip(16); // width, height, bits, planes: unused
             d.defaultJiffies = h.u32();
             d.flags = h.u32();
             haveHeader = true;
@@ -104,8 +110,7 @@ platform::AnimatedPointer decodeAnimatedPointer(std::span<const uint8_t> file, A
                 auto data = list.bytesUpTo(subDeclared);
                 if (sub == "icon") {
                     if (icons.size() >= limits::kMaxPointerFrames)
-                        throw DecodeError("the animated pointer has more than " +
-                                          std::to_string(limits::kMaxPointerFrames) + " frames");
+                        throw DecodeError("the animated pointer has more than " + std::to_string(limits::kMaxPointerFrames) + " frames");
                     icons.push_back(data);
                 }
                 if ((data.size() & 1) && list.has(1))
@@ -123,8 +128,8 @@ platform::AnimatedPointer decodeAnimatedPointer(std::span<const uint8_t> file, A
     if (!haveHeader)
         throw DecodeError("the animated pointer's header (anih) is missing");
     if (d.frames == 0 || d.frames > limits::kMaxPointerFrames || d.steps == 0 || d.steps > limits::kMaxPointerSteps)
-        throw DecodeError("the animated pointer's header is damaged (" + std::to_string(d.frames) + " frames, " +
-                          std::to_string(d.steps) + " steps)");
+        throw DecodeError(
+            "the animated pointer's header is damaged (" + std::to_string(d.frames) + " frames, " + std::to_string(d.steps) + " steps)");
     if (icons.empty())
         throw DecodeError("the animated pointer has no frames");
 
@@ -139,8 +144,7 @@ platform::AnimatedPointer decodeAnimatedPointer(std::span<const uint8_t> file, A
             throw DecodeError("the animated pointer's sequence is empty");
         for (uint32_t index : order)
             if (index >= frames)
-                throw DecodeError("the animated pointer's sequence names frame " + std::to_string(index) +
-                                  ", which does not exist");
+                throw DecodeError("the animated pointer's sequence names frame " + std::to_string(index) + ", which does not exist");
     } else {
         for (uint32_t i = 0; i < frames; ++i)
             order.push_back(i);
@@ -149,12 +153,13 @@ platform::AnimatedPointer decodeAnimatedPointer(std::span<const uint8_t> file, A
         uint32_t jiffies = haveRate && step < d.rates.size() ? d.rates[step] : d.defaultJiffies;
         if (jiffies == 0)
             jiffies = d.defaultJiffies != 0 ? d.defaultJiffies : 1;
-        pointer.steps.push_back({order[step], jiffiesToMs(jiffies)});
+        pointer.steps.push_back({ order[step], jiffiesToMs(jiffies) });
     }
     return pointer;
 }
 
-platform::AnimatedPointer loadAnimatedPointerFile(const std::string& path) {
+platform::AnimatedPointer loadAnimatedPointerFile(const std::string& path)
+{
     try {
         auto found = findFile(path);
         if (!found)

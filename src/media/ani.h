@@ -12,13 +12,13 @@ namespace media {
 
 // What the file said, for tests and diagnostics.
 struct AniDetails {
-    uint32_t frames = 0;          // anih
-    uint32_t steps = 0;           // anih
-    uint32_t defaultJiffies = 0;  // anih; 1 jiffy = 1/60 s
-    uint32_t flags = 0;           // anih: 1 = frames are icons, 2 = a seq chunk gives the order
-    std::vector<uint32_t> rates;     // the rate chunk, if any
-    std::vector<uint32_t> sequence;  // the seq chunk, if any
-    bool plainCursor = false;        // the file was a .cur/.ico, not RIFF ACON
+    uint32_t frames = 0; // anih
+    uint32_t steps = 0; // anih
+    uint32_t defaultJiffies = 0; // anih; 1 jiffy = 1/60 s
+    uint32_t flags = 0; // anih: 1 = frames are icons, 2 = a seq chunk gives the order
+    std::vector<uint32_t> rates; // the rate chunk, if any
+    std::vector<uint32_t> sequence; // the seq chunk, if any
+    bool plainCursor = false; // the file was a .cur/.ico, not RIFF ACON
 };
 
 // Decodes RIFF "ACON": anih, optional rate and seq (in any order, also after LIST fram), LIST fram of icon

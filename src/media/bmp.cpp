@@ -7,7 +7,8 @@
 
 namespace media {
 
-toolkit::Bitmap decodeBmp(std::span<const uint8_t> file) {
+toolkit::Bitmap decodeBmp(std::span<const uint8_t> file)
+{
     ByteReader r(file, "the bitmap file is cut short");
     if (file.size() >= 2 && file[0] == 'B' && file[1] == 'A')
         throw DecodeError("OS/2 bitmap arrays are not supported");
@@ -15,7 +16,7 @@ toolkit::Bitmap decodeBmp(std::span<const uint8_t> file) {
         throw DecodeError("the file is empty");
     if (!r.tag("BM"))
         throw DecodeError("it is not a bitmap file (the \"BM\" signature is missing)");
-    r.skip(8);  // file size and reserved words: often wrong, never needed
+    r.skip(8); // file size and reserved words: often wrong, never needed
     const uint32_t pixelOffset = r.u32();
     const dib::Header h = dib::readHeader(r);
 

@@ -22,7 +22,10 @@ public:
 class ByteReader {
 public:
     explicit ByteReader(std::span<const uint8_t> data, const char* endsEarly = "the file ends too early")
-        : data_(data), endsEarly_(endsEarly) {}
+        : data_(data)
+        , endsEarly_(endsEarly)
+    {
+    }
 
     size_t size() const { return data_.size(); }
     size_t position() const { return pos_; }
@@ -30,27 +33,31 @@ public:
     bool atEnd() const { return pos_ >= data_.size(); }
     bool has(size_t n) const { return n <= remaining(); }
 
-    uint8_t u8() {
+    uint8_t u8()
+    {
         need(1);
         return data_[pos_++];
     }
-    uint16_t u16() {
+    uint16_t u16()
+    {
         need(2);
         uint16_t v = uint16_t(data_[pos_] | data_[pos_ + 1] << 8);
         pos_ += 2;
         return v;
     }
-    uint32_t u32() {
+    uint32_t u32()
+    {
         need(4);
-        uint32_t v = uint32_t(data_[pos_]) | uint32_t(data_[pos_ + 1]) << 8 | uint32_t(data_[pos_ + 2]) << 16 |
-                     uint32_t(data_[pos_ + 3]) << 24;
+        uint32_t v
+            = uint32_t(data_[pos_]) | uint32_t(data_[pos_ + 1]) << 8 | uint32_t(data_[pos_ + 2]) << 16 | uint32_t(data_[pos_ + 3]) << 24;
         pos_ += 4;
         return v;
     }
     int32_t i32() { return static_cast<int32_t>(u32()); }
 
     // True (and consumed) when the next bytes are the given tag, such as "RIFF" or "BM".
-    bool tag(const char* text) {
+    bool tag(const char* text)
+    {
         size_t n = std::strlen(text);
         if (!has(n) || std::memcmp(data_.data() + pos_, text, n) != 0)
             return false;
@@ -58,12 +65,14 @@ public:
         return true;
     }
     // The next four bytes as text, for chunk ids.
-    std::string fourCC() {
+    std::string fourCC()
+    {
         auto b = bytes(4);
         return std::string(reinterpret_cast<const char*>(b.data()), 4);
     }
 
-    std::span<const uint8_t> bytes(size_t n) {
+    std::span<const uint8_t> bytes(size_t n)
+    {
         need(n);
         auto s = data_.subspan(pos_, n);
         pos_ += n;
@@ -73,18 +82,21 @@ public:
     std::span<const uint8_t> bytesUpTo(size_t n) { return bytes(n < remaining() ? n : remaining()); }
     std::span<const uint8_t> rest() const { return data_.subspan(pos_); }
 
-    void skip(size_t n) {
+    void skip(size_t n)
+    {
         need(n);
         pos_ += n;
     }
-    void seek(size_t position) {
+    void seek(size_t position)
+    {
         if (position > data_.size())
             throw DecodeError(endsEarly_);
         pos_ = position;
     }
 
 private:
-    void need(size_t n) const {
+    void need(size_t n) const
+    {
         if (n > remaining())
             throw DecodeError(endsEarly_);
     }

@@ -17,14 +17,15 @@ namespace {
 constexpr uint16_t kMaxEntries = 256;
 
 struct Entry {
-    int width = 0;   // from the directory; 0 there means 256
+    int width = 0; // from the directory; 0 there means 256
     int height = 0;
     int hotX = 0;
     int hotY = 0;
     std::span<const uint8_t> data;
 };
 
-std::vector<Entry> readDirectory(std::span<const uint8_t> file) {
+std::vector<Entry> readDirectory(std::span<const uint8_t> file)
+{
     ByteReader r(file, "the cursor file is cut short");
     if (file.empty())
         throw DecodeError("the file is empty");
@@ -40,7 +41,7 @@ std::vector<Entry> readDirectory(std::span<const uint8_t> file) {
         Entry e;
         e.width = r.u8();
         e.height = r.u8();
-        r.u16();  // colour count, reserved
+        r.u16(); // colour count, reserved
         uint16_t planesOrHotX = r.u16(), bitsOrHotY = r.u16();
         uint32_t size = r.u32();
         uint32_t offset = r.u32();
@@ -62,12 +63,14 @@ std::vector<Entry> readDirectory(std::span<const uint8_t> file) {
     return entries;
 }
 
-void checkSize(int width, int height) {
+void checkSize(int width, int height)
+{
     if (width < 1 || height < 1 || width > limits::kMaxPointerSide || height > limits::kMaxPointerSide)
         throw DecodeError("a cursor image is larger than " + std::to_string(limits::kMaxPointerSide) + " pixels");
 }
 
-platform::PointerImage decodePng(std::span<const uint8_t> data) {
+platform::PointerImage decodePng(std::span<const uint8_t> data)
+{
     ByteReader r(data, "a cursor's PNG image is cut short");
     r.skip(16);
     auto be32 = [&] {
@@ -100,7 +103,8 @@ platform::PointerImage decodePng(std::span<const uint8_t> data) {
     return image;
 }
 
-platform::PointerImage decodeDibImage(std::span<const uint8_t> data) {
+platform::PointerImage decodeDibImage(std::span<const uint8_t> data)
+{
     ByteReader r(data, "a cursor image is cut short");
     const dib::Header h = dib::readHeader(r, true);
     checkSize(h.width, h.height);
@@ -144,11 +148,11 @@ platform::PointerImage decodeDibImage(std::span<const uint8_t> data) {
     return image;
 }
 
-platform::PointerImage decodeEntry(const Entry& e) {
-    static const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    platform::PointerImage image = e.data.size() >= 8 && std::equal(pngSignature, pngSignature + 8, e.data.begin())
-                                       ? decodePng(e.data)
-                                       : decodeDibImage(e.data);
+platform::PointerImage decodeEntry(const Entry& e)
+{
+    static const uint8_t pngSignature[8] = { 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A };
+    platform::PointerImage image
+        = e.data.size() >= 8 && std::equal(pngSignature, pngSignature + 8, e.data.begin()) ? decodePng(e.data) : decodeDibImage(e.data);
     image.hotX = std::min(e.hotX, image.width - 1);
     image.hotY = std::min(e.hotY, image.height - 1);
     return image;
@@ -156,14 +160,16 @@ platform::PointerImage decodeEntry(const Entry& e) {
 
 } // namespace
 
-std::vector<platform::PointerImage> decodeCursorImages(std::span<const uint8_t> file) {
+std::vector<platform::PointerImage> decodeCursorImages(std::span<const uint8_t> file)
+{
     std::vector<platform::PointerImage> images;
     for (const Entry& e : readDirectory(file))
         images.push_back(decodeEntry(e));
     return images;
 }
 
-platform::PointerImage decodeCursor(std::span<const uint8_t> file) {
+platform::PointerImage decodeCursor(std::span<const uint8_t> file)
+{
     auto entries = readDirectory(file);
     size_t best = 0;
     int bestDistance = 1 << 30;

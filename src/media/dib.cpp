@@ -9,9 +9,17 @@
 namespace media::dib {
 namespace {
 
-bool knownHeaderSize(uint32_t size) {
+bool knownHeaderSize(uint32_t size)
+{
     switch (size) {
-    case 12: case 16: case 40: case 52: case 56: case 64: case 108: case 124:
+    case 12:
+    case 16:
+    case 40:
+    case 52:
+    case 56:
+    case 64:
+    case 108:
+    case 124:
         return true;
     default:
         return false;
@@ -24,13 +32,16 @@ struct Channel {
     int shift = 0;
     uint64_t max = 0;
 
-    explicit Channel(uint32_t m) : mask(m) {
+    explicit Channel(uint32_t m)
+        : mask(m)
+    {
         if (mask != 0) {
             shift = std::countr_zero(mask);
             max = mask >> shift;
         }
     }
-    uint32_t operator()(uint32_t pixel) const {
+    uint32_t operator()(uint32_t pixel) const
+    {
         if (max == 0)
             return 0;
         uint64_t v = (pixel & mask) >> shift;
@@ -40,9 +51,13 @@ struct Channel {
 
 } // namespace
 
-uint64_t rowBytes(int width, int bitCount) { return (uint64_t(width) * uint64_t(bitCount) + 31) / 32 * 4; }
+uint64_t rowBytes(int width, int bitCount)
+{
+    return (uint64_t(width) * uint64_t(bitCount) + 31) / 32 * 4;
+}
 
-uint32_t paletteEntries(const Header& h) {
+uint32_t paletteEntries(const Header& h)
+{
     if (h.bitCount > 8)
         return 0;
     uint32_t full = 1u << h.bitCount;
@@ -51,7 +66,8 @@ uint32_t paletteEntries(const Header& h) {
     return h.colorsUsed;
 }
 
-Header readHeader(ByteReader& r, bool heightHolds2Images) {
+Header readHeader(ByteReader& r, bool heightHolds2Images)
+{
     size_t start = r.position();
     Header h;
     h.headerSize = r.u32();
@@ -63,18 +79,18 @@ Header readHeader(ByteReader& r, bool heightHolds2Images) {
     if (h.coreHeader()) {
         width = r.u16();
         height = r.u16();
-        r.u16();  // planes
+        r.u16(); // planes
         h.bitCount = r.u16();
     } else {
         width = r.i32();
         height = r.i32();
-        r.u16();  // planes: ignored, as most readers do
+        r.u16(); // planes: ignored, as most readers do
         h.bitCount = r.u16();
         if (h.headerSize >= 40) {
             h.compression = r.u32();
-            r.skip(12);  // image size, densities
+            r.skip(12); // image size, densities
             h.colorsUsed = r.u32();
-            r.u32();     // important colours
+            r.u32(); // important colours
         }
         if (h.headerSize >= 52 && !h.os2v2()) {
             h.masks[0] = r.u32();
@@ -94,7 +110,13 @@ Header readHeader(ByteReader& r, bool heightHolds2Images) {
         throw DecodeError("bitmaps that hold JPEG or PNG data are not supported");
 
     switch (h.bitCount) {
-    case 1: case 2: case 4: case 8: case 16: case 24: case 32:
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
         break;
     case 64:
         throw DecodeError("64-bit bitmaps are not supported");
@@ -145,16 +167,16 @@ Header readHeader(ByteReader& r, bool heightHolds2Images) {
         height /= 2;
     if (height == 0)
         throw DecodeError("the bitmap's height is 0");
-    if (width > limits::kMaxPictureSide || height > limits::kMaxPictureSide ||
-        uint64_t(width) * uint64_t(height) > limits::kMaxPicturePixels)
-        throw DecodeError("the bitmap is too large (" + std::to_string(width) + " x " + std::to_string(height) +
-                          " pixels)");
+    if (width > limits::kMaxPictureSide || height > limits::kMaxPictureSide
+        || uint64_t(width) * uint64_t(height) > limits::kMaxPicturePixels)
+        throw DecodeError("the bitmap is too large (" + std::to_string(width) + " x " + std::to_string(height) + " pixels)");
     h.width = int(width);
     h.height = int(height);
     return h;
 }
 
-std::vector<uint32_t> readPalette(ByteReader& r, const Header& h, uint32_t entries, size_t available) {
+std::vector<uint32_t> readPalette(ByteReader& r, const Header& h, uint32_t entries, size_t available)
+{
     size_t entrySize = h.coreHeader() ? 3 : 4;
     available = std::min(available, r.remaining());
     entries = uint32_t(std::min<size_t>(entries, available / entrySize));
@@ -169,12 +191,12 @@ std::vector<uint32_t> readPalette(ByteReader& r, const Header& h, uint32_t entri
 
 namespace {
 
-toolkit::Bitmap decodeRle(const Header& h, const std::vector<uint32_t>& pal, std::span<const uint8_t> d,
-                          uint32_t undefined) {
+toolkit::Bitmap decodeRle(const Header& h, const std::vector<uint32_t>& pal, std::span<const uint8_t> d, uint32_t undefined)
+{
     toolkit::Bitmap out(h.width, h.height, undefined);
     const bool rle8 = h.compression == Rle8;
     const int w = h.width, hgt = h.height;
-    int x = 0, row = 0;  // row counts in file order
+    int x = 0, row = 0; // row counts in file order
     auto put = [&](uint8_t index) {
         if (x < w)
             out.at(x, h.topDown ? row : hgt - 1 - row) = pal[index];
@@ -215,8 +237,9 @@ toolkit::Bitmap decodeRle(const Header& h, const std::vector<uint32_t>& pal, std
 
 } // namespace
 
-toolkit::Bitmap decodePixels(const Header& h, const std::vector<uint32_t>& palette, std::span<const uint8_t> data,
-                             const PixelOptions& options) {
+toolkit::Bitmap decodePixels(
+    const Header& h, const std::vector<uint32_t>& palette, std::span<const uint8_t> data, const PixelOptions& options)
+{
     // Indexes beyond the colour table show black.
     std::vector<uint32_t> pal(palette.begin(), palette.begin() + std::min<size_t>(palette.size(), 256));
     if (h.bitCount <= 8 && pal.empty())
@@ -239,7 +262,10 @@ toolkit::Bitmap decodePixels(const Header& h, const std::vector<uint32_t>& palet
         const uint8_t* src = data.data() + stride * uint64_t(row);
         uint32_t* dst = &out.at(0, h.topDown ? row : h.height - 1 - row);
         switch (h.bitCount) {
-        case 1: case 2: case 4: case 8: {
+        case 1:
+        case 2:
+        case 4:
+        case 8: {
             const int bits = h.bitCount, perByte = 8 / bits, valueMask = (1 << bits) - 1;
             for (int x = 0; x < h.width; ++x) {
                 int shift = 8 - bits * (x % perByte + 1);
@@ -258,8 +284,7 @@ toolkit::Bitmap decodePixels(const Header& h, const std::vector<uint32_t>& palet
             for (int x = 0; x < h.width; ++x) {
                 const uint8_t* p = src + bytes * x;
                 uint32_t v = bytes == 2 ? uint32_t(p[0] | p[1] << 8)
-                                        : uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                                              uint32_t(p[3]) << 24;
+                                        : uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
                 uint32_t a = 255;
                 if (options.rgb32HasAlpha && h.compression == Rgb && bytes == 4)
                     a = p[3];

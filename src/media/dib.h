@@ -14,14 +14,14 @@ namespace media::dib {
 enum Compression : uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3, Jpeg = 4, Png = 5, AlphaBitFields = 6 };
 
 struct Header {
-    uint32_t headerSize = 0;  // 12 (OS/2 core), 16 or 64 (OS/2 v2), 40, 52, 56, 108, 124
+    uint32_t headerSize = 0; // 12 (OS/2 core), 16 or 64 (OS/2 v2), 40, 52, 56, 108, 124
     int width = 0;
-    int height = 0;           // always positive; see topDown
+    int height = 0; // always positive; see topDown
     bool topDown = false;
     uint16_t bitCount = 0;
     uint32_t compression = Rgb;
     uint32_t colorsUsed = 0;
-    uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha for BitFields and the default layouts
+    uint32_t masks[4] = { 0, 0, 0, 0 }; // red, green, blue, alpha for BitFields and the default layouts
     bool coreHeader() const { return headerSize == 12; }
     bool os2v2() const { return headerSize == 16 || headerSize == 64; }
 };
@@ -41,13 +41,13 @@ uint32_t paletteEntries(const Header& h);
 uint64_t rowBytes(int width, int bitCount);
 
 struct PixelOptions {
-    bool rgb32HasAlpha = false;      // icons: the fourth byte of 32-bit BI_RGB pixels is alpha
-    uint32_t undefinedColor = 0;     // RLE pixels that the data skip over
+    bool rgb32HasAlpha = false; // icons: the fourth byte of 32-bit BI_RGB pixels is alpha
+    uint32_t undefinedColor = 0; // RLE pixels that the data skip over
 };
 
 // Decodes the pixel data. Uncompressed data must hold every row (the last row's padding may be
 // missing); RLE data that end early leave the rest undefined.
-toolkit::Bitmap decodePixels(const Header& h, const std::vector<uint32_t>& palette, std::span<const uint8_t> data,
-                             const PixelOptions& options = {});
+toolkit::Bitmap decodePixels(
+    const Header& h, const std::vector<uint32_t>& palette, std::span<const uint8_t> data, const PixelOptions& options = {});
 
 } // namespace media::dib

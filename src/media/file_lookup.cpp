@@ -17,14 +17,16 @@ namespace {
 
 enum class Kind { Missing, Folder, Other };
 
-Kind kindOf(const std::string& path) {
-    struct stat st {};
+Kind kindOf(const std::string& path)
+{
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0)
         return Kind::Missing;
     return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
 }
 
-bool equalIgnoringCase(const std::string& a, const char* b) {
+bool equalIgnoringCase(const std::string& a, const char* b)
+{
     size_t n = std::strlen(b);
     if (a.size() != n)
         return false;
@@ -40,7 +42,8 @@ bool equalIgnoringCase(const std::string& a, const char* b) {
     return true;
 }
 
-std::string join(const std::string& base, const std::string& name) {
+std::string join(const std::string& base, const std::string& name)
+{
     if (base.empty())
         return name;
     if (base.back() == '/')
@@ -49,7 +52,8 @@ std::string join(const std::string& base, const std::string& name) {
 }
 
 // The entry of folder `base` whose name is `name` up to letter case and whose kind is `wanted`.
-std::optional<std::string> matchEntry(const std::string& base, const std::string& name, Kind wanted) {
+std::optional<std::string> matchEntry(const std::string& base, const std::string& name, Kind wanted)
+{
     std::string exact = join(base, name);
     if (kindOf(exact) == wanted)
         return exact;
@@ -72,7 +76,8 @@ std::optional<std::string> matchEntry(const std::string& base, const std::string
 
 } // namespace
 
-std::optional<std::string> findFile(const std::string& path) {
+std::optional<std::string> findFile(const std::string& path)
+{
     if (path.empty())
         return std::nullopt;
     std::vector<std::string> parts;
@@ -105,14 +110,18 @@ std::optional<std::string> findFile(const std::string& path) {
     return current;
 }
 
-bool fileExists(const std::string& path) { return findFile(path).has_value(); }
+bool fileExists(const std::string& path)
+{
+    return findFile(path).has_value();
+}
 
-std::vector<uint8_t> readWholeFile(const std::string& resolvedPath, size_t maxBytes) {
+std::vector<uint8_t> readWholeFile(const std::string& resolvedPath, size_t maxBytes)
+{
     int fd = ::open(resolvedPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw DecodeError(std::string("the file cannot be opened (") + std::strerror(errno) + ")");
     std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         throw DecodeError("the file cannot be read");
     if (static_cast<uint64_t>(st.st_size) > maxBytes)

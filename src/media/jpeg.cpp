@@ -1,12 +1,12 @@
 #include "media/jpeg.h"
 
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
-
-#include <jpeglib.h>
 
 #include "media/byte_reader.h"
 #include "media/limits.h"
@@ -18,7 +18,7 @@
 namespace media {
 namespace {
 
-constexpr int kMaxScans = 500;  // a progressive file with more is a trap (one scan can cost a full pass)
+constexpr int kMaxScans = 500; // a progressive file with more is a trap (one scan can cost a full pass)
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -32,15 +32,17 @@ struct Session {
     jpeg_progress_mgr progress;
 };
 
-[[noreturn]] void onError(j_common_ptr c) {
+[[noreturn]] void onError(j_common_ptr c)
+{
     auto* e = reinterpret_cast<ErrorManager*>(c->err);
     (*c->err->format_message)(c, e->message);
     std::longjmp(e->jump, 1);
 }
 
-void onMessage(j_common_ptr, int) {}  // warnings ("Corrupt JPEG data") are not reported
+void onMessage(j_common_ptr, int) { } // warnings ("Corrupt JPEG data") are not reported
 
-void onProgress(j_common_ptr c) {
+void onProgress(j_common_ptr c)
+{
     auto* d = reinterpret_cast<j_decompress_ptr>(c);
     if (d->input_scan_number > kMaxScans) {
         auto* e = reinterpret_cast<ErrorManager*>(c->err);
@@ -49,7 +51,8 @@ void onProgress(j_common_ptr c) {
     }
 }
 
-void prepare(Session& s) {
+void prepare(Session& s)
+{
     std::memset(&s, 0, sizeof s);
     s.cinfo.err = jpeg_std_error(&s.err.pub);
     s.err.pub.error_exit = onError;
@@ -58,7 +61,8 @@ void prepare(Session& s) {
 }
 
 // Mirrors libjpeg's own test in jpeg_make_d_derived_tbl, which otherwise fails only when decoding starts.
-bool huffmanTableSound(const JHUFF_TBL* t, bool dc) {
+bool huffmanTableSound(const JHUFF_TBL* t, bool dc)
+{
     if (t == nullptr)
         return true;
     int symbols = 0, longest = 0;
@@ -84,7 +88,8 @@ bool huffmanTableSound(const JHUFF_TBL* t, bool dc) {
 }
 
 // Returns an empty string when the header is acceptable, else the reason. No C++ objects here (setjmp).
-const char* checkHeader(Session& s, const uint8_t* data, size_t size) {
+const char* checkHeader(Session& s, const uint8_t* data, size_t size)
+{
     if (setjmp(s.err.jump))
         return s.err.message;
     jpeg_create_decompress(&s.cinfo);
@@ -93,17 +98,21 @@ const char* checkHeader(Session& s, const uint8_t* data, size_t size) {
     const jpeg_decompress_struct& c = s.cinfo;
     if (c.data_precision != 8)
         return "JPEG files with more than 8 bits per sample are not supported";
-    if (c.image_width > unsigned(limits::kMaxPictureSide) || c.image_height > unsigned(limits::kMaxPictureSide) ||
-        uint64_t(c.image_width) * c.image_height > limits::kMaxPicturePixels)
+    if (c.image_width > unsigned(limits::kMaxPictureSide) || c.image_height > unsigned(limits::kMaxPictureSide)
+        || uint64_t(c.image_width) * c.image_height > limits::kMaxPicturePixels)
         return "the picture is too large";
     switch (c.jpeg_color_space) {
-    case JCS_GRAYSCALE: case JCS_YCbCr: case JCS_RGB: case JCS_CMYK: case JCS_YCCK:
+    case JCS_GRAYSCALE:
+    case JCS_YCbCr:
+    case JCS_RGB:
+    case JCS_CMYK:
+    case JCS_YCCK:
         break;
     default:
         return "the JPEG colour space is not supported";
     }
     for (int i = 0; i < c.comps_in_scan; ++i) {
-        const int table = c.cur_comp_info[i]->quant_tbl_no;  // 4 bits in the file; libjpeg checks it only later
+        const int table = c.cur_comp_info[i]->quant_tbl_no; // 4 bits in the file; libjpeg checks it only later
         if (table < 0 || table >= NUM_QUANT_TBLS || c.quant_tbl_ptrs[table] == nullptr)
             return "a quantization table of the JPEG file is missing";
     }
@@ -114,8 +123,8 @@ const char* checkHeader(Session& s, const uint8_t* data, size_t size) {
 }
 
 // Decodes into `pixels` (width x height, already filled). Stops at the first error, keeping the rows so far.
-void decodeInto(Session& s, const uint8_t* data, size_t size, uint32_t* pixels, JDIMENSION width,
-                JDIMENSION height) {
+void decodeInto(Session& s, const uint8_t* data, size_t size, uint32_t* pixels, JDIMENSION width, JDIMENSION height)
+{
     if (setjmp(s.err.jump))
         return;
     jpeg_create_decompress(&s.cinfo);
@@ -129,9 +138,7 @@ void decodeInto(Session& s, const uint8_t* data, size_t size, uint32_t* pixels, 
     jpeg_start_decompress(&s.cinfo);
     if (s.cinfo.output_width != width || s.cinfo.output_height != height)
         return;
-    JSAMPARRAY cmykRow = cmyk ? (*s.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.cinfo),
-                                                              JPOOL_IMAGE, width * 4, 1)
-                              : nullptr;
+    JSAMPARRAY cmykRow = cmyk ? (*s.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.cinfo), JPOOL_IMAGE, width * 4, 1) : nullptr;
     while (s.cinfo.output_scanline < height) {
         uint32_t* dst = pixels + size_t(s.cinfo.output_scanline) * width;
         JSAMPROW row = cmyk ? cmykRow[0] : reinterpret_cast<JSAMPROW>(dst);
@@ -152,20 +159,24 @@ void decodeInto(Session& s, const uint8_t* data, size_t size, uint32_t* pixels, 
 class JpegGraphic final : public toolkit::Graphic {
 public:
     JpegGraphic(std::vector<uint8_t> file, int width, int height)
-        : file_(std::move(file)), width_(width), height_(height) {}
+        : file_(std::move(file))
+        , width_(width)
+        , height_(height)
+    {
+    }
 
-    toolkit::Size size() const override { return {width_, height_}; }
+    toolkit::Size size() const override { return { width_, height_ }; }
 
-    const toolkit::Bitmap& pixels() const override {
+    const toolkit::Bitmap& pixels() const override
+    {
         if (decoded_)
             return bitmap_;
-        decoded_ = true;  // once, whatever happens
+        decoded_ = true; // once, whatever happens
         try {
             bitmap_ = toolkit::Bitmap(width_, height_, 0);
             auto session = std::make_unique<Session>();
             prepare(*session);
-            decodeInto(*session, file_.data(), file_.size(), bitmap_.pixels.data(), JDIMENSION(width_),
-                       JDIMENSION(height_));
+            decodeInto(*session, file_.data(), file_.size(), bitmap_.pixels.data(), JDIMENSION(width_), JDIMENSION(height_));
             jpeg_destroy_decompress(&session->cinfo);
         } catch (const std::bad_alloc&) {
             bitmap_ = toolkit::Bitmap();
@@ -185,7 +196,8 @@ private:
 
 } // namespace
 
-std::shared_ptr<const toolkit::Graphic> loadJpeg(std::vector<uint8_t> file) {
+std::shared_ptr<const toolkit::Graphic> loadJpeg(std::vector<uint8_t> file)
+{
     if (file.empty())
         throw DecodeError("the file is empty");
     if (file.size() < 2 || file[0] != 0xFF || file[1] != 0xD8)

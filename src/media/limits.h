@@ -6,8 +6,8 @@
 
 namespace media::limits {
 
-constexpr int kMaxPictureSide = 16384;              // pixels, either side
-constexpr uint64_t kMaxPicturePixels = 1ull << 25;  // 33.5 million: an 8K picture fits (128 MB as ARGB)
+constexpr int kMaxPictureSide = 16384; // pixels, either side
+constexpr uint64_t kMaxPicturePixels = 1ull << 25; // 33.5 million: an 8K picture fits (128 MB as ARGB)
 constexpr size_t kMaxPictureFileBytes = 512u << 20;
 constexpr size_t kMaxPointerFileBytes = 16u << 20;
 constexpr int kMaxPointerSide = 256;

@@ -11,7 +11,8 @@
 
 namespace media {
 
-std::shared_ptr<const toolkit::Graphic> loadPictureFile(const std::string& path) {
+std::shared_ptr<const toolkit::Graphic> loadPictureFile(const std::string& path)
+{
     try {
         const bool bmp = endsWithIgnoringCase(path, ".bmp");
         const bool jpeg = endsWithIgnoringCase(path, ".jpg") || endsWithIgnoringCase(path, ".jpeg");

@@ -22,7 +22,8 @@ struct FileCloser {
 
 } // namespace
 
-std::unique_ptr<std::vector<uint8_t>> LoadWaveFile(const std::string& path) {
+std::unique_ptr<std::vector<uint8_t>> LoadWaveFile(const std::string& path)
+{
     auto found = findFile(path);
     if (!found || !endsWithIgnoringCase(path, ".wav"))
         return nullptr;
@@ -30,12 +31,12 @@ std::unique_ptr<std::vector<uint8_t>> LoadWaveFile(const std::string& path) {
     int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw std::runtime_error("Cannot open file \"" + path + "\". " + std::strerror(errno));
-    FileCloser closer{fd};  // closed in every case
-    struct stat st {};
+    FileCloser closer { fd }; // closed in every case
+    struct stat st { };
     if (::fstat(fd, &st) != 0)
         throw std::runtime_error("Cannot read the size of file \"" + path + "\". " + std::strerror(errno));
     if (st.st_size <= 0)
-        return nullptr;  // a buffer of size 0 is no buffer
+        return nullptr; // a buffer of size 0 is no buffer
 
     std::unique_ptr<std::vector<uint8_t>> buffer;
     try {
@@ -51,19 +52,21 @@ std::unique_ptr<std::vector<uint8_t>> LoadWaveFile(const std::string& path) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return nullptr;  // the read failed or the file shrank: no buffer
+            return nullptr; // the read failed or the file shrank: no buffer
         done += static_cast<size_t>(n);
     }
     return buffer;
 }
 
-void PlayWaveFile(platform::Platform& platform, const std::string& path) {
+void PlayWaveFile(platform::Platform& platform, const std::string& path)
+{
     platform.stopSound();
     if (auto found = findFile(path))
         platform.playSoundFile(*found);
 }
 
-void PlayWave(platform::Platform& platform, const std::string& path, const std::vector<uint8_t>* data) {
+void PlayWave(platform::Platform& platform, const std::string& path, const std::vector<uint8_t>* data)
+{
     platform.stopSound();
     if (data != nullptr)
         platform.playSoundMemory(data->data(), data->size());

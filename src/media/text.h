@@ -6,7 +6,8 @@
 namespace media {
 
 // True when `text` ends in `suffix`, ASCII letters compared without regard to case.
-inline bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
+inline bool endsWithIgnoringCase(const std::string& text, const std::string& suffix)
+{
     if (text.size() < suffix.size())
         return false;
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };

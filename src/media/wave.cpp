@@ -9,21 +9,21 @@
 namespace media {
 namespace {
 
-constexpr uint16_t kPcm = 1, kMsAdpcm = 2, kFloat = 3, kALaw = 6, kMuLaw = 7, kImaAdpcm = 0x11,
-                   kExtensible = 0xFFFE;
+constexpr uint16_t kPcm = 1, kMsAdpcm = 2, kFloat = 3, kALaw = 6, kMuLaw = 7, kImaAdpcm = 0x11, kExtensible = 0xFFFE;
 constexpr int kMaxChannels = 8;
 
 // The tail shared by the sub-format GUIDs of WAVE_FORMAT_EXTENSIBLE: xxxxxxxx-0000-0010-8000-00aa00389b71.
-constexpr uint8_t kGuidTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+constexpr uint8_t kGuidTail[12] = { 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 };
 
-void parseFormat(std::span<const uint8_t> chunk, WaveInfo& info) {
+void parseFormat(std::span<const uint8_t> chunk, WaveInfo& info)
+{
     ByteReader r(chunk, "the wave format chunk is too short");
     if (chunk.size() < 16)
         throw DecodeError("the wave format chunk is too short");
     uint16_t tag = r.u16();
     info.channels = r.u16();
     info.sampleRate = r.u32();
-    r.u32();  // bytes per second: often wrong, never needed
+    r.u32(); // bytes per second: often wrong, never needed
     info.blockAlign = r.u16();
     info.bitsPerSample = r.u16();
     info.validBits = info.bitsPerSample;
@@ -34,7 +34,7 @@ void parseFormat(std::span<const uint8_t> chunk, WaveInfo& info) {
         if (!r.has(extra))
             throw DecodeError("the wave format extension runs past its chunk");
     } else {
-        extra = uint16_t(std::min<size_t>(extra, r.remaining()));  // cbSize of plain formats is often garbage
+        extra = uint16_t(std::min<size_t>(extra, r.remaining())); // cbSize of plain formats is often garbage
     }
     ByteReader ext(r.bytes(extra), "the wave format extension is too short");
 
@@ -42,11 +42,10 @@ void parseFormat(std::span<const uint8_t> chunk, WaveInfo& info) {
         if (extra < 22)
             throw DecodeError("the wave format extension is too short");
         info.validBits = ext.u16();
-        ext.u32();  // speaker mask
+        ext.u32(); // speaker mask
         tag = ext.u16();
         auto tail = ext.bytes(14);
-        if (tail[0] != 0 || tail[1] != 0 || std::memcmp(tail.data() + 2, kGuidTail, 12) != 0 ||
-            (tag != kPcm && tag != kFloat))
+        if (tail[0] != 0 || tail[1] != 0 || std::memcmp(tail.data() + 2, kGuidTail, 12) != 0 || (tag != kPcm && tag != kFloat))
             throw DecodeError("the wave sub-format is not supported");
         if (info.validBits == 0 || info.validBits > info.bitsPerSample)
             info.validBits = info.bitsPerSample;
@@ -108,12 +107,12 @@ void parseFormat(std::span<const uint8_t> chunk, WaveInfo& info) {
     default:
         throw DecodeError("the wave format " + std::to_string(tag) + " is not supported");
     }
-    if (info.codec != WaveCodec::MsAdpcm && info.codec != WaveCodec::ImaAdpcm &&
-        info.blockAlign < ch * uint32_t(info.bitsPerSample / 8))
+    if (info.codec != WaveCodec::MsAdpcm && info.codec != WaveCodec::ImaAdpcm && info.blockAlign < ch * uint32_t(info.bitsPerSample / 8))
         throw DecodeError("the wave block size is too small for its samples");
 }
 
-uint64_t adpcmFramesIn(const WaveInfo& info, uint64_t bytes) {
+uint64_t adpcmFramesIn(const WaveInfo& info, uint64_t bytes)
+{
     const uint32_t ch = uint32_t(info.channels);
     if (info.codec == WaveCodec::MsAdpcm) {
         if (bytes < 7 * ch)
@@ -128,13 +127,14 @@ uint64_t adpcmFramesIn(const WaveInfo& info, uint64_t bytes) {
 
 } // namespace
 
-WaveInfo parseWave(std::span<const uint8_t> file) {
+WaveInfo parseWave(std::span<const uint8_t> file)
+{
     ByteReader r(file, "the wave file is cut short");
     if (file.empty())
         throw DecodeError("the file is empty");
     if (!r.tag("RIFF"))
         throw DecodeError("it is not a wave file (the \"RIFF\" signature is missing)");
-    r.u32();  // the RIFF size: often wrong; the chunks are walked to the end of the file
+    r.u32(); // the RIFF size: often wrong; the chunks are walked to the end of the file
     if (!r.tag("WAVE"))
         throw DecodeError("it is not a wave file (the RIFF form is not \"WAVE\")");
 
@@ -167,7 +167,7 @@ WaveInfo parseWave(std::span<const uint8_t> file) {
             break;
         r.seek(start + length);
         if ((length & 1) && r.has(1))
-            r.skip(1);  // RIFF pad byte
+            r.skip(1); // RIFF pad byte
     }
     if (!haveFormat)
         throw DecodeError("the wave file has no format chunk");
@@ -179,8 +179,7 @@ WaveInfo parseWave(std::span<const uint8_t> file) {
         info.framesInBlocks = blocks * info.samplesPerBlock + adpcmFramesIn(info, rest);
         info.frames = info.framesInBlocks;
         // A smaller fact only trims the padding of the last block; anything else is not believed.
-        if (info.factFrames && *info.factFrames <= info.framesInBlocks &&
-            *info.factFrames + info.samplesPerBlock > info.framesInBlocks)
+        if (info.factFrames && *info.factFrames <= info.framesInBlocks && *info.factFrames + info.samplesPerBlock > info.framesInBlocks)
             info.frames = *info.factFrames;
     } else {
         info.framesInBlocks = info.dataBytes / info.blockAlign;

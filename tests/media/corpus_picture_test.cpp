@@ -13,15 +13,17 @@ namespace {
 
 using namespace media_test;
 
-std::pair<int, int> sizeFrom(const std::string& properties) {
+std::pair<int, int> sizeFrom(const std::string& properties)
+{
     int w = 0, h = 0;
     char x = 0;
     std::stringstream(properties) >> w >> x >> h;
-    return {w, h};
+    return { w, h };
 }
 
 // Any one of the listed references may match.
-void expectMatchesAReference(const toolkit::Bitmap& bitmap, const ManifestRow& row, int tolerance) {
+void expectMatchesAReference(const toolkit::Bitmap& bitmap, const ManifestRow& row, int tolerance)
+{
     std::string failures;
     for (const auto& ref : row.references) {
         auto expected = loadWithSdlImage(corpusDir() + "/" + ref);
@@ -34,7 +36,8 @@ void expectMatchesAReference(const toolkit::Bitmap& bitmap, const ManifestRow& r
     ADD_FAILURE() << row.path << " matches no reference:" << failures;
 }
 
-TEST(CorpusBmp, ValidFilesLoadAndMatchTheirReferences) {
+TEST(CorpusBmp, ValidFilesLoadAndMatchTheirReferences)
+{
     for (const auto& row : rowsUnder("bmp/valid/")) {
         SCOPED_TRACE(row.path);
         toolkit::Bitmap bitmap;
@@ -54,7 +57,8 @@ TEST(CorpusBmp, ValidFilesLoadAndMatchTheirReferences) {
     }
 }
 
-TEST(CorpusBmp, InvalidFilesAreRejectedWithAReason) {
+TEST(CorpusBmp, InvalidFilesAreRejectedWithAReason)
+{
     for (const auto& row : rowsUnder("bmp/invalid/")) {
         SCOPED_TRACE(row.path);
         try {
@@ -68,10 +72,11 @@ TEST(CorpusBmp, InvalidFilesAreRejectedWithAReason) {
 
 // Questionable files may load or be rejected. Those that load and name references must look like one.
 // Known and accepted differences are listed with the reason.
-TEST(CorpusBmp, QuestionableFilesNeverCrashAndLookRightWhenLoaded) {
+TEST(CorpusBmp, QuestionableFilesNeverCrashAndLookRightWhenLoaded)
+{
     const std::map<std::string, std::string> differs = {
-        {"bmp/questionable/rgb24prof2.bmp", "red and green stay swapped without colour management"},
-        {"bmp/questionable/rgb24jpeg.bmp", "rejected"},
+        { "bmp/questionable/rgb24prof2.bmp", "red and green stay swapped without colour management" },
+        { "bmp/questionable/rgb24jpeg.bmp", "rejected" },
     };
     for (const auto& row : rowsUnder("bmp/questionable/")) {
         SCOPED_TRACE(row.path);
@@ -85,13 +90,14 @@ TEST(CorpusBmp, QuestionableFilesNeverCrashAndLookRightWhenLoaded) {
     }
 }
 
-TEST(CorpusJpeg, ValidFilesMatchDjpeg) {
+TEST(CorpusJpeg, ValidFilesMatchDjpeg)
+{
     for (const auto& row : rowsUnder("jpeg/valid/")) {
         SCOPED_TRACE(row.path);
         std::shared_ptr<const toolkit::Graphic> graphic;
         ASSERT_NO_THROW(graphic = media::loadJpeg(readFile(corpusDir() + "/" + row.path)));
         auto [w, h] = sizeFrom(row.properties);
-        EXPECT_EQ(graphic->size(), (toolkit::Size{w, h}));
+        EXPECT_EQ(graphic->size(), (toolkit::Size { w, h }));
         const toolkit::Bitmap& bitmap = graphic->pixels();
         auto expected = decodeWithDjpeg(corpusDir() + "/" + row.path);
         ASSERT_TRUE(expected) << "djpeg cannot decode it";
@@ -101,7 +107,8 @@ TEST(CorpusJpeg, ValidFilesMatchDjpeg) {
     }
 }
 
-TEST(CorpusJpeg, InvalidFilesAreRejectedAtLoadTime) {
+TEST(CorpusJpeg, InvalidFilesAreRejectedAtLoadTime)
+{
     for (const auto& row : rowsUnder("jpeg/invalid/")) {
         SCOPED_TRACE(row.path);
         try {
@@ -115,7 +122,8 @@ TEST(CorpusJpeg, InvalidFilesAreRejectedAtLoadTime) {
 
 // Questionable files load or not; those that load give a full-size picture without any report, and
 // where djpeg decodes them too, what libjpeg decoded is what we show.
-TEST(CorpusJpeg, QuestionableFilesNeverCrash) {
+TEST(CorpusJpeg, QuestionableFilesNeverCrash)
+{
     for (const auto& row : rowsUnder("jpeg/questionable/")) {
         SCOPED_TRACE(row.path);
         try {
@@ -129,24 +137,25 @@ TEST(CorpusJpeg, QuestionableFilesNeverCrash) {
     }
 }
 
-TEST(LoadPictureFile, NamesTheFileAndTheReason) {
+TEST(LoadPictureFile, NamesTheFileAndTheReason)
+{
     const std::string path = corpusDir() + "/bmp/invalid/badheadersize.bmp";
     try {
         media::loadPictureFile(path);
         FAIL() << "accepted";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot load picture \"" + path + "\": the bitmap header is damaged (unknown header size 66)");
+        EXPECT_EQ(std::string(e.what()), "Cannot load picture \"" + path + "\": the bitmap header is damaged (unknown header size 66)");
     }
 }
 
-TEST(LoadPictureFile, ExtensionChoosesTheDecoder) {
+TEST(LoadPictureFile, ExtensionChoosesTheDecoder)
+{
     auto bmp = media::loadPictureFile(corpusDir() + "/bmp/valid/pal8.bmp");
-    EXPECT_EQ(bmp->size(), (toolkit::Size{127, 64}));
+    EXPECT_EQ(bmp->size(), (toolkit::Size { 127, 64 }));
     auto jpg = media::loadPictureFile(corpusDir() + "/jpeg/valid/libjpeg-turbo-testorig.jpg");
-    EXPECT_EQ(jpg->size(), (toolkit::Size{227, 149}));
+    EXPECT_EQ(jpg->size(), (toolkit::Size { 227, 149 }));
     auto jpeg = media::loadPictureFile(corpusDir() + "/jpeg/valid/gdk-pixbuf-valid.2.jpeg");
-    EXPECT_EQ(jpeg->size(), (toolkit::Size{400, 400}));
+    EXPECT_EQ(jpeg->size(), (toolkit::Size { 400, 400 }));
     // A JPEG named .bmp is read as a bitmap, and fails.
     TempDir dir;
     dir.file("#_Background1.BMP", readFile(corpusDir() + "/jpeg/valid/libjpeg-turbo-testorig.jpg"));

@@ -11,19 +11,27 @@ namespace {
 
 using namespace media_test;
 
-const char* codecName(media::WaveCodec codec) {
+const char* codecName(media::WaveCodec codec)
+{
     switch (codec) {
-    case media::WaveCodec::Pcm: return "pcm";
-    case media::WaveCodec::Float: return "float";
-    case media::WaveCodec::MsAdpcm: return "msadpcm";
-    case media::WaveCodec::ImaAdpcm: return "imaadpcm";
-    case media::WaveCodec::ALaw: return "alaw";
-    case media::WaveCodec::MuLaw: return "mulaw";
+    case media::WaveCodec::Pcm:
+        return "pcm";
+    case media::WaveCodec::Float:
+        return "float";
+    case media::WaveCodec::MsAdpcm:
+        return "msadpcm";
+    case media::WaveCodec::ImaAdpcm:
+        return "imaadpcm";
+    case media::WaveCodec::ALaw:
+        return "alaw";
+    case media::WaveCodec::MuLaw:
+        return "mulaw";
     }
     return "?";
 }
 
-TEST(CorpusWave, ValidFilesGiveTheirFormatAndLength) {
+TEST(CorpusWave, ValidFilesGiveTheirFormatAndLength)
+{
     for (const auto& row : rowsUnder("wav/valid/")) {
         SCOPED_TRACE(row.path);
         media::WaveInfo info;
@@ -45,7 +53,8 @@ TEST(CorpusWave, ValidFilesGiveTheirFormatAndLength) {
     }
 }
 
-TEST(CorpusWave, InvalidFilesAreRejectedWithAReason) {
+TEST(CorpusWave, InvalidFilesAreRejectedWithAReason)
+{
     for (const auto& row : rowsUnder("wav/invalid/")) {
         SCOPED_TRACE(row.path);
         try {
@@ -57,7 +66,8 @@ TEST(CorpusWave, InvalidFilesAreRejectedWithAReason) {
     }
 }
 
-TEST(CorpusWave, QuestionableFilesNeverCrashAndStayWithinTheFile) {
+TEST(CorpusWave, QuestionableFilesNeverCrashAndStayWithinTheFile)
+{
     for (const auto& row : rowsUnder("wav/questionable/")) {
         SCOPED_TRACE(row.path);
         auto bytes = readFile(corpusDir() + "/" + row.path);
@@ -71,7 +81,8 @@ TEST(CorpusWave, QuestionableFilesNeverCrashAndStayWithinTheFile) {
     }
 }
 
-TEST(CorpusWave, AdpcmLengthTrustsFactOnlyWithinTheLastBlock) {
+TEST(CorpusWave, AdpcmLengthTrustsFactOnlyWithinTheLastBlock)
+{
     auto stereoIma = media::parseWave(readFile(corpusDir() + "/wav/valid/monogame-tone_stereo_44khz_imaadpcm.wav"));
     EXPECT_EQ(stereoIma.frames, 22451u) << "a fact of half the data is wrong";
     auto dvi = media::parseWave(readFile(corpusDir() + "/wav/valid/music-metadata-dvi_adpcm.wav"));
@@ -80,9 +91,13 @@ TEST(CorpusWave, AdpcmLengthTrustsFactOnlyWithinTheLastBlock) {
     EXPECT_EQ(tooLong.frames, 53025u) << "a fact beyond the data is not believed";
 }
 
-uint32_t jiffiesMs(uint32_t jiffies) { return (jiffies * 1000 + 30) / 60; }
+uint32_t jiffiesMs(uint32_t jiffies)
+{
+    return (jiffies * 1000 + 30) / 60;
+}
 
-TEST(CorpusAni, ValidFilesGiveFramesStepsAndRates) {
+TEST(CorpusAni, ValidFilesGiveFramesStepsAndRates)
+{
     for (const auto& row : rowsUnder("ani/valid/")) {
         SCOPED_TRACE(row.path);
         media::AniDetails details;
@@ -113,7 +128,8 @@ TEST(CorpusAni, ValidFilesGiveFramesStepsAndRates) {
     }
 }
 
-TEST(CorpusAni, RateOverridesTheDefaultAndSeqMayFollowTheFrames) {
+TEST(CorpusAni, RateOverridesTheDefaultAndSeqMayFollowTheFrames)
+{
     media::AniDetails yaruDetails;
     auto yaru = media::decodeAnimatedPointer(readFile(corpusDir() + "/ani/valid/yaru-busy.ani"), &yaruDetails);
     EXPECT_EQ(yaruDetails.defaultJiffies, 10u);
@@ -124,7 +140,8 @@ TEST(CorpusAni, RateOverridesTheDefaultAndSeqMayFollowTheFrames) {
     EXPECT_EQ(layan.steps[0].durationMs, 100u);
 }
 
-TEST(CorpusAni, InvalidFilesAreRejectedAndQuestionableOnesNeverCrash) {
+TEST(CorpusAni, InvalidFilesAreRejectedAndQuestionableOnesNeverCrash)
+{
     for (const auto& row : rowsUnder("ani/")) {
         if (row.expected == "valid")
             continue;
@@ -141,12 +158,13 @@ TEST(CorpusAni, InvalidFilesAreRejectedAndQuestionableOnesNeverCrash) {
     }
 }
 
-TEST(CorpusAni, KdeFileWithWrongChunkSizesMatchesItsReferences) {
+TEST(CorpusAni, KdeFileWithWrongChunkSizesMatchesItsReferences)
+{
     auto pointer = media::decodeAnimatedPointer(readFile(corpusDir() + "/ani/questionable/kde-kimageformats-test.ani"));
     ASSERT_EQ(pointer.images.size(), 3u);
     ASSERT_EQ(pointer.steps.size(), 4u);
-    const uint32_t expectedImages[] = {0, 1, 2, 1};
-    const uint32_t expectedJiffies[] = {10, 20, 10, 10};
+    const uint32_t expectedImages[] = { 0, 1, 2, 1 };
+    const uint32_t expectedJiffies[] = { 10, 20, 10, 10 };
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(pointer.steps[i].image, expectedImages[i]);
         EXPECT_EQ(pointer.steps[i].durationMs, jiffiesMs(expectedJiffies[i]));
@@ -162,16 +180,16 @@ TEST(CorpusAni, KdeFileWithWrongChunkSizesMatchesItsReferences) {
     }
 }
 
-TEST(CorpusCur, ValidFilesGiveSizesAndHotSpots) {
+TEST(CorpusCur, ValidFilesGiveSizesAndHotSpots)
+{
     for (const auto& row : rowsUnder("cur/valid/")) {
         SCOPED_TRACE(row.path);
         std::vector<platform::PointerImage> images;
         ASSERT_NO_THROW(images = media::decodeCursorImages(readFile(corpusDir() + "/" + row.path)));
         std::string described;
         for (const auto& image : images) {
-            described += (described.empty() ? "" : ";") + std::to_string(image.width) + "x" +
-                         std::to_string(image.height) + "@" + std::to_string(image.hotX) + "," +
-                         std::to_string(image.hotY);
+            described += (described.empty() ? "" : ";") + std::to_string(image.width) + "x" + std::to_string(image.height) + "@"
+                + std::to_string(image.hotX) + "," + std::to_string(image.hotY);
             EXPECT_EQ(image.pixels.size(), size_t(image.width) * size_t(image.height));
         }
         EXPECT_EQ("images=" + described, row.properties);
@@ -185,7 +203,8 @@ TEST(CorpusCur, ValidFilesGiveSizesAndHotSpots) {
     EXPECT_EQ(material.images[0].hotX, 1);
 }
 
-TEST(CorpusCur, InvalidFilesAreRejected) {
+TEST(CorpusCur, InvalidFilesAreRejected)
+{
     for (const auto& row : rowsUnder("cur/invalid/")) {
         SCOPED_TRACE(row.path);
         EXPECT_THROW(media::decodeCursorImages(readFile(corpusDir() + "/" + row.path)), media::DecodeError);
@@ -193,7 +212,8 @@ TEST(CorpusCur, InvalidFilesAreRejected) {
     }
 }
 
-TEST(LoadAnimatedPointerFile, NamesTheFileAndTheReason) {
+TEST(LoadAnimatedPointerFile, NamesTheFileAndTheReason)
+{
     const std::string path = corpusDir() + "/ani/invalid/gdk-pixbuf-invalid.3.ani";
     try {
         media::loadAnimatedPointerFile(path);

@@ -19,18 +19,22 @@ namespace {
 using namespace media_test;
 using Bytes = std::vector<uint8_t>;
 
-void put16(Bytes& b, size_t at, uint32_t v) {
+void put16(Bytes& b, size_t at, uint32_t v)
+{
     b[at] = uint8_t(v), b[at + 1] = uint8_t(v >> 8);
 }
-void put32(Bytes& b, size_t at, uint32_t v) {
+void put32(Bytes& b, size_t at, uint32_t v)
+{
     for (int i = 0; i < 4; ++i)
         b[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
-void append32(Bytes& b, uint32_t v) {
+void append32(Bytes& b, uint32_t v)
+{
     for (int i = 0; i < 4; ++i)
         b.push_back(uint8_t(v >> (8 * i)));
 }
-Bytes chunk(const char* id, const Bytes& body, uint32_t declared = UINT32_MAX) {
+Bytes chunk(const char* id, const Bytes& body, uint32_t declared = UINT32_MAX)
+{
     Bytes out(id, id + 4);
     append32(out, declared == UINT32_MAX ? uint32_t(body.size()) : declared);
     out.insert(out.end(), body.begin(), body.end());
@@ -38,13 +42,17 @@ Bytes chunk(const char* id, const Bytes& body, uint32_t declared = UINT32_MAX) {
         out.push_back(0);
     return out;
 }
-Bytes concat(std::initializer_list<Bytes> parts) {
+Bytes concat(std::initializer_list<Bytes> parts)
+{
     Bytes out;
     for (const auto& p : parts)
         out.insert(out.end(), p.begin(), p.end());
     return out;
 }
-Bytes corpus(const std::string& path) { return readFile(corpusDir() + "/" + path); }
+Bytes corpus(const std::string& path)
+{
+    return readFile(corpusDir() + "/" + path);
+}
 
 struct Case {
     std::string name;
@@ -52,7 +60,8 @@ struct Case {
 };
 
 // Runs `decode` on every case: it must return or throw DecodeError, allocating at most `maxAllocation`.
-void runCases(const std::vector<Case>& cases, size_t maxAllocation, const std::function<void(const Bytes&)>& decode) {
+void runCases(const std::vector<Case>& cases, size_t maxAllocation, const std::function<void(const Bytes&)>& decode)
+{
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         resetLargestAllocation();
@@ -65,51 +74,70 @@ void runCases(const std::vector<Case>& cases, size_t maxAllocation, const std::f
     }
 }
 
-std::vector<Case> truncations(const std::string& name, const Bytes& good, size_t step) {
+std::vector<Case> truncations(const std::string& name, const Bytes& good, size_t step)
+{
     std::vector<Case> cases;
     for (size_t n = 0; n < good.size(); n += (n < 256 ? 1 : step))
-        cases.push_back({name + " cut to " + std::to_string(n), Bytes(good.begin(), good.begin() + ptrdiff_t(n))});
+        cases.push_back({ name + " cut to " + std::to_string(n), Bytes(good.begin(), good.begin() + ptrdiff_t(n)) });
     return cases;
 }
 
-TEST(DamagedBmp, NoneCrashesOrAllocatesBeyondItsPicture) {
+TEST(DamagedBmp, NoneCrashesOrAllocatesBeyondItsPicture)
+{
     std::vector<Case> cases;
-    for (const char* name : {"bmp/valid/pal8.bmp", "bmp/valid/pal4rle.bmp", "bmp/valid/pal8rle.bmp",
-                             "bmp/valid/rgb16-565.bmp", "bmp/valid/pal8os2.bmp", "bmp/valid/rgb32bf.bmp"})
+    for (const char* name : { "bmp/valid/pal8.bmp", "bmp/valid/pal4rle.bmp", "bmp/valid/pal8rle.bmp", "bmp/valid/rgb16-565.bmp",
+             "bmp/valid/pal8os2.bmp", "bmp/valid/rgb32bf.bmp" })
         for (auto& c : truncations(name, corpus(name), 97))
             cases.push_back(c);
     const Bytes pal8 = corpus("bmp/valid/pal8.bmp");
     auto with = [&](const std::string& name, const std::function<void(Bytes&)>& change, const Bytes& base) {
         Bytes b = base;
         change(b);
-        cases.push_back({name, b});
+        cases.push_back({ name, b });
     };
-    with("huge width", [](Bytes& b) { put32(b, 18, 0x7FFFFFFF); }, pal8);
-    with("huge height", [](Bytes& b) { put32(b, 22, 0x7FFFFFFF); }, pal8);
-    with("most negative height", [](Bytes& b) { put32(b, 22, 0x80000000); }, pal8);
-    with("16384 x 16384 in 9 KB", [](Bytes& b) { put32(b, 18, 16384), put32(b, 22, 16384); }, pal8);
-    with("zero width", [](Bytes& b) { put32(b, 18, 0); }, pal8);
-    with("zero height", [](Bytes& b) { put32(b, 22, 0); }, pal8);
-    with("wrong magic", [](Bytes& b) { b[0] = 'M', b[1] = 'B'; }, pal8);
-    with("pixel offset past the end", [](Bytes& b) { put32(b, 10, 0xFFFFFFF0); }, pal8);
-    with("pixel offset 0", [](Bytes& b) { put32(b, 10, 0); }, pal8);
-    with("header size 0", [](Bytes& b) { put32(b, 14, 0); }, pal8);
-    with("header size huge", [](Bytes& b) { put32(b, 14, 0xFFFFFFF0); }, pal8);
-    with("colours used huge", [](Bytes& b) { put32(b, 46, 0xFFFFFFFF); }, pal8);
-    with("palette of 2, indexes up to 251", [](Bytes& b) { put32(b, 46, 2); }, pal8);
-    with("bit count 0", [](Bytes& b) { put16(b, 28, 0); }, pal8);
-    with("bit count 7", [](Bytes& b) { put16(b, 28, 7); }, pal8);
-    with("RLE8 flag on plain data", [](Bytes& b) { put32(b, 30, 1); }, pal8);
-    with("bit fields on 8 bits", [](Bytes& b) { put32(b, 30, 3); }, pal8);
+    with(
+        "huge width", [](Bytes& b) { put32(b, 18, 0x7FFFFFFF); }, pal8);
+    with(
+        "huge height", [](Bytes& b) { put32(b, 22, 0x7FFFFFFF); }, pal8);
+    with(
+        "most negative height", [](Bytes& b) { put32(b, 22, 0x80000000); }, pal8);
+    with(
+        "16384 x 16384 in 9 KB", [](Bytes& b) { put32(b, 18, 16384), put32(b, 22, 16384); }, pal8);
+    with(
+        "zero width", [](Bytes& b) { put32(b, 18, 0); }, pal8);
+    with(
+        "zero height", [](Bytes& b) { put32(b, 22, 0); }, pal8);
+    with(
+        "wrong magic", [](Bytes& b) { b[0] = 'M', b[1] = 'B'; }, pal8);
+    with(
+        "pixel offset past the end", [](Bytes& b) { put32(b, 10, 0xFFFFFFF0); }, pal8);
+    with(
+        "pixel offset 0", [](Bytes& b) { put32(b, 10, 0); }, pal8);
+    with(
+        "header size 0", [](Bytes& b) { put32(b, 14, 0); }, pal8);
+    with(
+        "header size huge", [](Bytes& b) { put32(b, 14, 0xFFFFFFF0); }, pal8);
+    with(
+        "colours used huge", [](Bytes& b) { put32(b, 46, 0xFFFFFFFF); }, pal8);
+    with(
+        "palette of 2, indexes up to 251", [](Bytes& b) { put32(b, 46, 2); }, pal8);
+    with(
+        "bit count 0", [](Bytes& b) { put16(b, 28, 0); }, pal8);
+    with(
+        "bit count 7", [](Bytes& b) { put16(b, 28, 7); }, pal8);
+    with(
+        "RLE8 flag on plain data", [](Bytes& b) { put32(b, 30, 1); }, pal8);
+    with(
+        "bit fields on 8 bits", [](Bytes& b) { put32(b, 30, 3); }, pal8);
     // Hand-made RLE8: runs and deltas that point far outside a 4x4 picture, then absolute runs past the end.
-    Bytes rle = {'B', 'M'};
+    Bytes rle = { 'B', 'M' };
     rle.resize(14 + 40 + 8, 0);
     put32(rle, 10, 14 + 40 + 8);
     put32(rle, 14, 40), put32(rle, 18, 4), put32(rle, 22, 4), put16(rle, 26, 1), put16(rle, 28, 8), put32(rle, 30, 1);
     put32(rle, 46, 2), put32(rle, 54, 0x00FF0000), put32(rle, 58, 0x0000FF00);
-    Bytes runs = {255, 1, 0, 2, 255, 255, 255, 7, 0, 0, 0, 2, 200, 0, 0, 255, 1, 2, 3};
-    Bytes rleRuns = concat({rle, runs});
-    cases.push_back({"RLE8 runs past the picture", rleRuns});
+    Bytes runs = { 255, 1, 0, 2, 255, 255, 255, 7, 0, 0, 0, 2, 200, 0, 0, 255, 1, 2, 3 };
+    Bytes rleRuns = concat({ rle, runs });
+    cases.push_back({ "RLE8 runs past the picture", rleRuns });
     runCases(cases, 64u << 20, [](const Bytes& b) {
         auto bitmap = media::decodeBmp(b);
         ASSERT_EQ(bitmap.pixels.size(), size_t(bitmap.width) * size_t(bitmap.height));
@@ -120,7 +148,8 @@ TEST(DamagedBmp, NoneCrashesOrAllocatesBeyondItsPicture) {
     EXPECT_EQ(decoded.at(0, 2) >> 24, 0u) << "skipped pixels stay transparent";
 }
 
-TEST(DamagedBmp, IndexesBeyondThePaletteShowBlack) {
+TEST(DamagedBmp, IndexesBeyondThePaletteShowBlack)
+{
     Bytes b = corpus("bmp/valid/pal8.bmp");
     put32(b, 46, 2);
     auto bitmap = media::decodeBmp(b);
@@ -130,33 +159,35 @@ TEST(DamagedBmp, IndexesBeyondThePaletteShowBlack) {
     EXPECT_GT(black, bitmap.pixels.size() / 2);
 }
 
-TEST(DamagedBmp, FakeAlphaIsNotAlpha) {
+TEST(DamagedBmp, FakeAlphaIsNotAlpha)
+{
     auto bitmap = media::decodeBmp(corpus("bmp/questionable/rgb32fakealpha.bmp"));
     for (uint32_t p : bitmap.pixels)
         ASSERT_EQ(p >> 24, 255u);
 }
 
-TEST(DamagedJpeg, NoneCrashesOrAllocatesBeyondItsPicture) {
+TEST(DamagedJpeg, NoneCrashesOrAllocatesBeyondItsPicture)
+{
     std::vector<Case> cases;
-    for (const char* name : {"jpeg/valid/libjpeg-turbo-testorig.jpg", "jpeg/valid/libjpeg-turbo-testimgp.jpg",
-                             "jpeg/valid/jpeg-decoder-jpg-cmyk-1.jpg"})
+    for (const char* name :
+        { "jpeg/valid/libjpeg-turbo-testorig.jpg", "jpeg/valid/libjpeg-turbo-testimgp.jpg", "jpeg/valid/jpeg-decoder-jpg-cmyk-1.jpg" })
         for (auto& c : truncations(name, corpus(name), 211))
             cases.push_back(c);
     Bytes orig = corpus("jpeg/valid/libjpeg-turbo-testorig.jpg");
     for (size_t i = 0; i + 8 < orig.size(); ++i)
         if (orig[i] == 0xFF && orig[i + 1] == 0xC0) {
             Bytes big = orig;
-            big[i + 5] = 0xFD, big[i + 6] = 0xE8, big[i + 7] = 0xFD, big[i + 8] = 0xE8;  // 65000 x 65000
-            cases.push_back({"SOF claims 65000 x 65000", big});
+            big[i + 5] = 0xFD, big[i + 6] = 0xE8, big[i + 7] = 0xFD, big[i + 8] = 0xE8; // 65000 x 65000
+            cases.push_back({ "SOF claims 65000 x 65000", big });
             Bytes zero = orig;
             zero[i + 7] = 0, zero[i + 8] = 0;
-            cases.push_back({"SOF width 0", zero});
+            cases.push_back({ "SOF width 0", zero });
             break;
         }
     Bytes flipped = orig;
     for (size_t i = orig.size() / 3; i < orig.size(); i += 37)
         flipped[i] ^= 0x5A;
-    cases.push_back({"scan data flipped", flipped});
+    cases.push_back({ "scan data flipped", flipped });
     runCases(cases, 8u << 20, [](const Bytes& b) {
         auto graphic = media::loadJpeg(b);
         const auto& bitmap = graphic->pixels();
@@ -167,7 +198,8 @@ TEST(DamagedJpeg, NoneCrashesOrAllocatesBeyondItsPicture) {
 
 // A header that passes and data that break while decoding: the picture keeps what was decoded, the rest
 // is transparent so that the window colour shows, and nothing is reported, however often it is drawn.
-TEST(DamagedJpeg, DataThatFailWhileDecodingGiveAPartialPictureOnce) {
+TEST(DamagedJpeg, DataThatFailWhileDecodingGiveAPartialPictureOnce)
+{
     Bytes p = corpus("jpeg/valid/libjpeg-turbo-testimgp.jpg");
     // The first scan's Huffman tables are checked at load time; break a table defined after the first scan.
     size_t firstScan = 0, laterTable = 0;
@@ -181,7 +213,7 @@ TEST(DamagedJpeg, DataThatFailWhileDecodingGiveAPartialPictureOnce) {
     }
     ASSERT_TRUE(firstScan && laterTable);
     for (int l = 0; l < 16; ++l)
-        p[laterTable + 5 + size_t(l)] = l < 8 ? 0xFF : 0;  // far more codes than a table can hold
+        p[laterTable + 5 + size_t(l)] = l < 8 ? 0xFF : 0; // far more codes than a table can hold
     auto graphic = media::loadJpeg(p);
     const auto& bitmap = graphic->pixels();
     EXPECT_EQ(bitmap.width, 227);
@@ -190,17 +222,18 @@ TEST(DamagedJpeg, DataThatFailWhileDecodingGiveAPartialPictureOnce) {
     EXPECT_EQ(&graphic->pixels(), &bitmap);
 }
 
-TEST(DamagedWave, HeadersLyingAboutLengthStayWithinTheFile) {
+TEST(DamagedWave, HeadersLyingAboutLengthStayWithinTheFile)
+{
     std::vector<Case> cases;
-    for (const char* name : {"wav/valid/hound-pop.wav", "wav/valid/monogame-tone_mono_44khz_msadpcm.wav",
-                             "wav/valid/wavefile-rb-extensible_stereo_float_32_44100.wav"})
+    for (const char* name : { "wav/valid/hound-pop.wav", "wav/valid/monogame-tone_mono_44khz_msadpcm.wav",
+             "wav/valid/wavefile-rb-extensible_stereo_float_32_44100.wav" })
         for (auto& c : truncations(name, corpus(name), 53))
             cases.push_back(c);
     Bytes pcm = corpus("wav/valid/wavefile-rb-mono_pcm_16_44100.wav");
     auto with = [&](const std::string& name, const std::function<void(Bytes&)>& change) {
         Bytes b = pcm;
         change(b);
-        cases.push_back({name, b});
+        cases.push_back({ name, b });
     };
     with("RIFF size huge", [](Bytes& b) { put32(b, 4, 0xFFFFFFFF); });
     with("fmt size huge", [](Bytes& b) { put32(b, 16, 0xFFFFFFF0); });
@@ -215,7 +248,7 @@ TEST(DamagedWave, HeadersLyingAboutLengthStayWithinTheFile) {
     for (size_t at = 36; at < 60; ++at) {
         Bytes b = adpcm;
         b[at] = 0xFF;
-        cases.push_back({"ADPCM extension byte " + std::to_string(at) + " = 255", b});
+        cases.push_back({ "ADPCM extension byte " + std::to_string(at) + " = 255", b });
     }
     runCases(cases, 1024, [](const Bytes& b) {
         auto info = media::parseWave(b);
@@ -230,45 +263,53 @@ TEST(DamagedWave, HeadersLyingAboutLengthStayWithinTheFile) {
 }
 
 // An .ani built here: anih, optional rate and seq, LIST fram of icons.
-Bytes makeAni(uint32_t frames, uint32_t steps, const std::vector<Bytes>& icons, const Bytes& extra = {}) {
+Bytes makeAni(uint32_t frames, uint32_t steps, const std::vector<Bytes>& icons, const Bytes& extra = {})
+{
     Bytes anih;
-    for (uint32_t v : {36u, frames, steps, 0u, 0u, 0u, 0u, 6u, 1u})
+    for (uint32_t v : { 36u, frames, steps, 0u, 0u, 0u, 0u, 6u, 1u })
         append32(anih, v);
-    Bytes fram = {'f', 'r', 'a', 'm'};
+    Bytes fram = { 'f', 'r', 'a', 'm' };
     for (const auto& icon : icons) {
         auto c = chunk("icon", icon);
         fram.insert(fram.end(), c.begin(), c.end());
     }
-    Bytes body = concat({Bytes{'A', 'C', 'O', 'N'}, chunk("anih", anih), extra, chunk("LIST", fram)});
-    return concat({Bytes{'R', 'I', 'F', 'F'}, [&] { Bytes s; append32(s, uint32_t(body.size())); return s; }(), body});
+    Bytes body = concat({ Bytes { 'A', 'C', 'O', 'N' }, chunk("anih", anih), extra, chunk("LIST", fram) });
+    return concat({ Bytes { 'R', 'I', 'F', 'F' },
+        [&] {
+            Bytes s;
+            append32(s, uint32_t(body.size()));
+            return s;
+        }(),
+        body });
 }
 
-TEST(DamagedAni, LoopsAndAbsurdCountsAreRejectedCleanly) {
+TEST(DamagedAni, LoopsAndAbsurdCountsAreRejectedCleanly)
+{
     const Bytes cur = corpus("cur/valid/pillow-deerstalker.cur");
     std::vector<Case> cases;
-    auto good = makeAni(2, 2, {cur, cur});
+    auto good = makeAni(2, 2, { cur, cur });
     EXPECT_NO_THROW(media::decodeAnimatedPointer(good));
     for (auto& c : truncations("built ani", good, 61))
         cases.push_back(c);
-    cases.push_back({"100000 frames", makeAni(100000, 2, {cur, cur})});
-    cases.push_back({"5000 steps", makeAni(2, 5000, {cur, cur})});
-    cases.push_back({"0 frames", makeAni(0, 2, {cur, cur})});
+    cases.push_back({ "100000 frames", makeAni(100000, 2, { cur, cur }) });
+    cases.push_back({ "5000 steps", makeAni(2, 5000, { cur, cur }) });
+    cases.push_back({ "0 frames", makeAni(0, 2, { cur, cur }) });
     Bytes seq;
     for (int i = 0; i < 8; ++i)
         append32(seq, i % 2 ? 7 : 0);
-    cases.push_back({"seq names a missing frame", makeAni(2, 8, {cur, cur}, chunk("seq ", seq))});
+    cases.push_back({ "seq names a missing frame", makeAni(2, 8, { cur, cur }, chunk("seq ", seq)) });
     std::vector<Bytes> many(300, cur);
-    cases.push_back({"300 icon chunks", makeAni(256, 256, many)});
-    cases.push_back({"icon holding an ani", makeAni(1, 1, {good})});
+    cases.push_back({ "300 icon chunks", makeAni(256, 256, many) });
+    cases.push_back({ "icon holding an ani", makeAni(1, 1, { good }) });
     Bytes hugeChunk = good;
-    put32(hugeChunk, 16, 0xFFFFFFF0);  // anih size
-    cases.push_back({"anih claims 4 GB", hugeChunk});
+    put32(hugeChunk, 16, 0xFFFFFFF0); // anih size
+    cases.push_back({ "anih claims 4 GB", hugeChunk });
     Bytes bigIcon = cur;
-    put32(bigIcon, 22 + 4, 4096), put32(bigIcon, 22 + 8, 8192);  // the DIB claims 4096 x 4096
-    cases.push_back({"icon of 4096 x 4096", makeAni(1, 1, {bigIcon})});
+    put32(bigIcon, 22 + 4, 4096), put32(bigIcon, 22 + 8, 8192); // the DIB claims 4096 x 4096
+    cases.push_back({ "icon of 4096 x 4096", makeAni(1, 1, { bigIcon }) });
     Bytes manyEntries = cur;
     put16(manyEntries, 4, 65535);
-    cases.push_back({"cursor directory of 65535 entries", makeAni(1, 1, {manyEntries})});
+    cases.push_back({ "cursor directory of 65535 entries", makeAni(1, 1, { manyEntries }) });
     runCases(cases, 1u << 20, [](const Bytes& b) {
         auto pointer = media::decodeAnimatedPointer(b);
         ASSERT_LE(pointer.images.size(), 256u);
@@ -283,9 +324,10 @@ TEST(DamagedAni, LoopsAndAbsurdCountsAreRejectedCleanly) {
     }
 }
 
-TEST(DamagedCursor, NoneCrashes) {
+TEST(DamagedCursor, NoneCrashes)
+{
     std::vector<Case> cases;
-    for (const char* name : {"cur/valid/pillow-mask_L.cur", "cur/valid/layan-Normal.cur"})
+    for (const char* name : { "cur/valid/pillow-mask_L.cur", "cur/valid/layan-Normal.cur" })
         for (auto& c : truncations(name, corpus(name), 41))
             cases.push_back(c);
     runCases(cases, 1u << 20, [](const Bytes& b) { media::decodeCursorImages(b); });

@@ -8,21 +8,22 @@
 #include "media/bmp.h"
 #include "media/byte_reader.h"
 #include "media/jpeg.h"
-#include "media/wave.h"
 #include "media/text.h"
+#include "media/wave.h"
 #include "test_support.h"
 
 namespace {
 
-template <typename Decode>
-void survive(Decode decode) {
+template <typename Decode> void survive(Decode decode)
+{
     try {
         decode();
     } catch (const media::DecodeError&) {
     }
 }
 
-TEST(MalformedRegressions, NoneCrashes) {
+TEST(MalformedRegressions, NoneCrashes)
+{
     std::filesystem::path dir = HENNIX_MALFORMED_DIR;
     if (!std::filesystem::is_directory(dir))
         GTEST_SKIP() << "no " << dir;
@@ -32,8 +33,8 @@ TEST(MalformedRegressions, NoneCrashes) {
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
         const auto bytes = media_test::readFile(entry.path().string());
-        const bool any = !media::endsWithIgnoringCase(name, ".bmp") && !media::endsWithIgnoringCase(name, ".jpg") &&
-                         !media::endsWithIgnoringCase(name, ".wav") && !media::endsWithIgnoringCase(name, ".ani");
+        const bool any = !media::endsWithIgnoringCase(name, ".bmp") && !media::endsWithIgnoringCase(name, ".jpg")
+            && !media::endsWithIgnoringCase(name, ".wav") && !media::endsWithIgnoringCase(name, ".ani");
         if (any || media::endsWithIgnoringCase(name, ".bmp"))
             survive([&] { media::decodeBmp(bytes); });
         if (any || media::endsWithIgnoringCase(name, ".jpg"))
@@ -50,7 +51,8 @@ TEST(MalformedRegressions, NoneCrashes) {
 namespace {
 
 // fuzz_jpeg: a frame header naming quantization table 4 (of 0 to 3) was looked up out of bounds.
-TEST(MalformedRegressions, QuantizationTableNumberBeyondTheTablesIsRejected) {
+TEST(MalformedRegressions, QuantizationTableNumberBeyondTheTablesIsRejected)
+{
     auto bytes = media_test::readFile(std::string(HENNIX_MALFORMED_DIR) + "/jpeg-quant-table-index-4.jpg");
     EXPECT_THROW(media::loadJpeg(bytes), media::DecodeError);
 }

@@ -15,16 +15,20 @@
 
 namespace media_test {
 
-std::string corpusDir() { return HENNIX_CORPUS_DIR; }
+std::string corpusDir()
+{
+    return HENNIX_CORPUS_DIR;
+}
 
-const std::vector<ManifestRow>& manifest() {
+const std::vector<ManifestRow>& manifest()
+{
     static const std::vector<ManifestRow> rows = [] {
         std::vector<ManifestRow> result;
         std::ifstream in(corpusDir() + "/MANIFEST.tsv");
         if (!in)
             throw std::runtime_error("cannot read " + corpusDir() + "/MANIFEST.tsv");
         std::string line;
-        std::getline(in, line);  // column names
+        std::getline(in, line); // column names
         while (std::getline(in, line)) {
             std::vector<std::string> cols;
             std::stringstream ss(line);
@@ -32,7 +36,7 @@ const std::vector<ManifestRow>& manifest() {
             while (std::getline(ss, col, '\t'))
                 cols.push_back(col);
             cols.resize(9);
-            ManifestRow row{cols[0], cols[1], cols[2], {}, cols[6]};
+            ManifestRow row { cols[0], cols[1], cols[2], {}, cols[6] };
             std::stringstream refs(cols[5]);
             std::string ref;
             while (refs >> ref)
@@ -44,7 +48,8 @@ const std::vector<ManifestRow>& manifest() {
     return rows;
 }
 
-std::vector<ManifestRow> rowsUnder(const std::string& prefix) {
+std::vector<ManifestRow> rowsUnder(const std::string& prefix)
+{
     std::vector<ManifestRow> rows;
     for (const auto& row : manifest())
         if (row.path.rfind(prefix, 0) == 0 && row.expected != "reference")
@@ -52,19 +57,22 @@ std::vector<ManifestRow> rowsUnder(const std::string& prefix) {
     return rows;
 }
 
-std::vector<uint8_t> readFile(const std::string& path) {
+std::vector<uint8_t> readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + path);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-std::map<std::string, std::string> properties(const std::string& text) {
+std::map<std::string, std::string> properties(const std::string& text)
+{
     std::map<std::string, std::string> result;
     std::stringstream ss(text);
     std::string item;
@@ -76,7 +84,8 @@ std::map<std::string, std::string> properties(const std::string& text) {
     return result;
 }
 
-std::optional<toolkit::Bitmap> loadWithSdlImage(const std::string& path) {
+std::optional<toolkit::Bitmap> loadWithSdlImage(const std::string& path)
+{
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(IMG_Load(path.c_str()), SDL_FreeSurface);
     if (!loaded)
         return std::nullopt;
@@ -93,7 +102,8 @@ std::optional<toolkit::Bitmap> loadWithSdlImage(const std::string& path) {
     return bitmap;
 }
 
-std::optional<toolkit::Bitmap> decodeWithDjpeg(const std::string& path) {
+std::optional<toolkit::Bitmap> decodeWithDjpeg(const std::string& path)
+{
     std::string command = "djpeg -pnm '" + path + "' 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     if (!pipe)
@@ -130,11 +140,11 @@ std::optional<toolkit::Bitmap> decodeWithDjpeg(const std::string& path) {
     return bitmap;
 }
 
-std::optional<std::string> comparePictures(const toolkit::Bitmap& actual, const toolkit::Bitmap& expected,
-                                           int tolerance) {
+std::optional<std::string> comparePictures(const toolkit::Bitmap& actual, const toolkit::Bitmap& expected, int tolerance)
+{
     if (actual.width != expected.width || actual.height != expected.height)
-        return "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) + ", expected " +
-               std::to_string(expected.width) + "x" + std::to_string(expected.height);
+        return "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) + ", expected " + std::to_string(expected.width)
+            + "x" + std::to_string(expected.height);
     for (int y = 0; y < actual.height; ++y)
         for (int x = 0; x < actual.width; ++x) {
             uint32_t a = actual.at(x, y), e = expected.at(x, y);
@@ -151,25 +161,29 @@ std::optional<std::string> comparePictures(const toolkit::Bitmap& actual, const 
     return std::nullopt;
 }
 
-TempDir::TempDir() {
+TempDir::TempDir()
+{
     std::string pattern = (std::filesystem::temp_directory_path() / "hennix-media-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary folder");
     path_ = pattern;
 }
 
-TempDir::~TempDir() {
+TempDir::~TempDir()
+{
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempDir::file(const std::string& name, const std::vector<uint8_t>& bytes) const {
+std::string TempDir::file(const std::string& name, const std::vector<uint8_t>& bytes) const
+{
     std::string full = path_ + "/" + name;
     writeFile(full, bytes);
     return full;
 }
 
-std::string TempDir::folder(const std::string& name) const {
+std::string TempDir::folder(const std::string& name) const
+{
     std::string full = path_ + "/" + name;
     std::filesystem::create_directories(full);
     return full;

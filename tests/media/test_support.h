@@ -12,8 +12,8 @@
 namespace media_test {
 
 struct ManifestRow {
-    std::string path;      // relative to the corpus folder
-    std::string expected;  // valid, invalid, questionable, reference
+    std::string path; // relative to the corpus folder
+    std::string expected; // valid, invalid, questionable, reference
     std::string description;
     std::vector<std::string> references;
     std::string properties;
@@ -21,7 +21,7 @@ struct ManifestRow {
 
 std::string corpusDir();
 const std::vector<ManifestRow>& manifest();
-std::vector<ManifestRow> rowsUnder(const std::string& prefix);  // e.g. "bmp/"
+std::vector<ManifestRow> rowsUnder(const std::string& prefix); // e.g. "bmp/"
 
 std::vector<uint8_t> readFile(const std::string& path);
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
@@ -37,8 +37,7 @@ std::optional<toolkit::Bitmap> decodeWithDjpeg(const std::string& path);
 
 // Largest channel difference over pixels that are opaque in `expected`; transparency must agree.
 // Returns a description of the first mismatch beyond `tolerance`, or nothing.
-std::optional<std::string> comparePictures(const toolkit::Bitmap& actual, const toolkit::Bitmap& expected,
-                                           int tolerance);
+std::optional<std::string> comparePictures(const toolkit::Bitmap& actual, const toolkit::Bitmap& expected, int tolerance);
 
 // A fresh empty folder under the system's temporary folder, removed by the destructor.
 class TempDir {
