@@ -1,5 +1,5 @@
-// Loading and first drawing of a 1920 x 1080 JPEG background (Part 1.4: the header at load time, the image at
-// first drawing), against libjpeg's own djpeg decoding the same file.
+// Loading and first drawing of a 1920 x 1080 JPEG background (the header is read at load time, the image
+// decoded at first drawing), against libjpeg's own djpeg decoding the same file.
 //
 // The picture is made here with libjpeg: a smooth gradient with some texture, quality 90, 4:2:0.
 #include <benchmark/benchmark.h>

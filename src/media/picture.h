@@ -1,4 +1,4 @@
-// Loading a background picture file (Part 1.4, Algorithm 5).
+// Loading a background picture file: the extension chooses the decoder.
 #pragma once
 
 #include <memory>

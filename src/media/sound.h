@@ -1,4 +1,4 @@
-// The three sound routines of the unit spiel_main (Part 1.4, Algorithms 1 to 3).
+// The game's three sound routines: load a wave file whole, play a file, play from memory.
 #pragma once
 
 #include <cstdint>

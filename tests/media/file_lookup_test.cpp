@@ -1,4 +1,4 @@
-// File lookup without regard to letter case, and LoadWaveFile's edge cases (Part 1.4).
+// File lookup without regard to letter case, and LoadWaveFile's edge cases.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-// PlayWave and PlayWaveFile against a recording platform (Part 1.4, Algorithms 2 to 4).
+// PlayWave and PlayWaveFile against a recording platform.
 #include <gtest/gtest.h>
 
 #include "media/sound.h"
