@@ -54,6 +54,7 @@ protected:
                 sleepFor(30ms);
             }
         }
+        keepForInspection(x().capture(), "not-caught");
         return false;
     }
 
