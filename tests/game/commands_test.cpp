@@ -2,6 +2,7 @@
 // the help box, pause, the background keys and the mouse buttons over the bare window.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -488,3 +489,69 @@ TEST(CommandsMouse, RightSwitchesLettersLeftTransparencyMiddleNothing)
 }
 
 } // namespace
+
+// --- A whole game played from the keyboard ------------------------------------------------------
+
+// The player looks for a live hen whose centre nothing else covers, types its letter, and
+// waits while the level changes, until all fourteen levels are done.
+TEST(CommandsWholeGame, TypingLettersOnlyPlaysAllLevelsToTheEndState)
+{
+    GameDriver game;
+    TGameForm& form = game.form();
+    game.runFor(3000);
+    game.keyDown(vk::Return);
+    game.runFor(10);
+
+    std::vector<int> levelsPlayed;
+    int typed = 0;
+    while (!game.finished() && game.box() == nullptr && (game.state().Level < 15 || game.state().LevelChangeBusy)) {
+        ASSERT_LT(typed, 1000) << "the player got stuck in level " << game.state().Level;
+        if (game.state().LevelChangeBusy) {
+            game.runFor(100);
+            continue;
+        }
+        const int halfWidth = form.Image1->width() / 2;
+        const int halfHeight = form.Image1->height() / 2;
+        const auto hens = form.hens();
+        const auto labels = form.labels();
+        char letter = 0;
+        for (size_t k = 0; k < 8 && !letter; ++k) {
+            const Point centre{hens[k]->left() + halfWidth, hens[k]->top() + halfHeight};
+            if (hens[k]->visible() && hens[k]->hint() == "Huhn" && form.elementAt(centre, false) == hens[k])
+                letter = labels[k]->caption()[0];
+        }
+        if (!letter) {
+            game.runFor(40);
+            continue;
+        }
+        if (levelsPlayed.empty() || levelsPlayed.back() != game.state().Level)
+            levelsPlayed.push_back(game.state().Level);
+        game.keyDown(vk::letter(char(std::toupper(static_cast<unsigned char>(letter)))));
+        ++typed;
+        game.runFor(20);
+    }
+
+    ASSERT_FALSE(game.finished());
+    EXPECT_EQ(game.box(), nullptr);
+    EXPECT_EQ(game.state().Level, 15);
+    std::vector<int> allLevels;
+    for (int level = 1; level <= 15; ++level)
+        allLevels.push_back(level);
+    EXPECT_EQ(levelsPlayed, std::vector<int>(allLevels.begin(), allLevels.end() - 1));
+    EXPECT_EQ(form.StartExitButton->caption(), "Stop (15)");
+    EXPECT_FALSE(form.TavroTimer->enabled());
+    for (const Picture* hen : form.hens())
+        EXPECT_FALSE(hen->visible());
+    EXPECT_GE(typed, 14 * 8) << "every hen was caught by its letter";
+    EXPECT_GE(game.state().Lives, 1);
+    EXPECT_GT(form.ZeitTimer->tag(), 0);
+
+    // The end state: the clock runs down to game over.
+    game.runFor(uint32_t(form.ZeitTimer->tag()) * 1000 + 1500);
+    ASSERT_NE(game.box(), nullptr);
+    EXPECT_EQ(game.box()->caption(), " Hennix over  <https://hennix.example.org>");
+    game.answerBox();
+    game.runFor(100);
+    EXPECT_EQ(game.exitCode(), 0);
+    EXPECT_EQ(game.log("box ").size(), 1u);
+}

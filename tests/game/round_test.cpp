@@ -97,6 +97,18 @@ TEST_F(RoundTest, StartShowsTheEnlargedHensWithTheirLettersAndStartsTheClock)
     EXPECT_TRUE(game.log("standard pointer").empty());
 }
 
+TEST_F(RoundTest, TheEnlargementTruncatesAndImage1SetsTheSizeOfAll)
+{
+    // 61 x 39 grows to 97.6 x 62.4: truncated, not rounded.
+    game.form().Image1->setAutoSize(false);
+    game.form().Image1->setBounds(10, 10, 61, 39);
+    start();
+    for (const Picture* hen : game.form().hens()) {
+        EXPECT_EQ(hen->width(), 97);
+        EXPECT_EQ(hen->height(), 62);
+    }
+}
+
 TEST_F(RoundTest, TheClockCountsDownAndItsEndIsGameOverInTheSameTick)
 {
     start();
