@@ -14,6 +14,11 @@ struct Desktop {
     bool windowManager;
 };
 
+void PrintTo(const Desktop& desktop, std::ostream* out)
+{
+    *out << desktop.width << "x" << desktop.height << (desktop.windowManager ? " with openbox" : " without a window manager");
+}
+
 std::string desktopName(const ::testing::TestParamInfo<Desktop>& info)
 {
     std::ostringstream name;
