@@ -43,7 +43,8 @@ void TGameForm::FormCreate(Element*)
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    desktop.setCurrentDirectory(state.AppDir);
+    // The folder was lower-cased; its real name may have capitals.
+    desktop.setCurrentDirectory(media::findFolder(state.AppDir).value_or(state.AppDir));
 
     try {
         loadBackground(1);

@@ -74,9 +74,7 @@ std::optional<std::string> matchEntry(const std::string& base, const std::string
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<std::string> findFile(const std::string& path)
+std::optional<std::string> find(const std::string& path, Kind wanted)
 {
     if (path.empty())
         return std::nullopt;
@@ -97,17 +95,28 @@ std::optional<std::string> findFile(const std::string& path)
         bool last = i + 1 == parts.size();
         const std::string& part = parts[i];
         if (part == "." || part == "..") {
-            if (last)
+            if (last && wanted != Kind::Folder)
                 return std::nullopt;
             current = join(current, part);
             continue;
         }
-        auto next = matchEntry(current, part, last ? Kind::Other : Kind::Folder);
+        auto next = matchEntry(current, part, last ? wanted : Kind::Folder);
         if (!next)
             return std::nullopt;
         current = *next;
     }
     return current;
+}
+
+} // namespace
+
+std::optional<std::string> findFile(const std::string& path) { return find(path, Kind::Other); }
+
+std::optional<std::string> findFolder(const std::string& path)
+{
+    if (path == "/")
+        return path;
+    return find(path, Kind::Folder);
 }
 
 bool fileExists(const std::string& path)

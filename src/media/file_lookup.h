@@ -15,6 +15,9 @@ namespace media {
 // in case, the first in byte order of the right kind is taken.
 std::optional<std::string> findFile(const std::string& path);
 
+// The path of an existing folder, matched the same way.
+std::optional<std::string> findFolder(const std::string& path);
+
 // findFile(path) found something.
 bool fileExists(const std::string& path);
 

@@ -12,6 +12,7 @@ TEST(RoutinesTest, DelayWaitsByTheTickCountWhileTimersKeepTicking)
     game.form().EnableTimer->setInterval(4);
     game.form().EnableTimer->onTimer = [&](toolkit::Timer&) { ++ticks; };
     uint64_t start = 0, afterZero = 0, afterTen = 0;
+    int ticksInDelay = 0;
     // The waits run on the game's thread, inside a handler, as the game's own do.
     game.form().StartTimer->onTimer = [&](toolkit::Timer& timer) {
         timer.setEnabled(false);
@@ -21,11 +22,12 @@ TEST(RoutinesTest, DelayWaitsByTheTickCountWhileTimersKeepTicking)
         afterZero = game.now();
         Delay(10);
         afterTen = game.now();
+        ticksInDelay = ticks;
     };
     game.runFor(3100);
     EXPECT_EQ(afterZero, start);
     EXPECT_EQ(afterTen, start + 10);
-    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(ticksInDelay, 2);
 }
 
 TEST(RoutinesTest, AMessageBoxBlocksInputToTheGameButNotItsTimers)
@@ -38,9 +40,12 @@ TEST(RoutinesTest, AMessageBoxBlocksInputToTheGameButNotItsTimers)
     clock.setEnabled(true);
     int keys = 0;
     game.form().onKeyDown = [&](toolkit::Form&, uint16_t&) { ++keys; };
-    game.form().StartTimer->onTimer = [](toolkit::Timer&) { ShowInfo(" Caption", "Text\r\n"); };
+    game.form().StartTimer->onTimer = [](toolkit::Timer& timer) {
+        timer.setEnabled(false);
+        ShowInfo(" Caption", "Text\r\n");
+    };
     game.form().StartTimer->setEnabled(true);
-    game.runFor(3000);
+    game.runFor(3010);
     ASSERT_NE(game.box(), nullptr);
     EXPECT_EQ(game.box()->caption(), " Caption");
     EXPECT_EQ(game.box()->flags(), 0x1040u);

@@ -60,7 +60,9 @@ TEST(StartupTest, HensKeepTheirRelativeCentresOnAnyScreen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hen);
-        GameDriver game({c.screen});
+        GameOptions options;
+        options.screen = c.screen;
+        GameDriver game(options);
         auto* hen = dynamic_cast<toolkit::Element*>(game.form().findComponent(c.hen));
         ASSERT_NE(hen, nullptr);
         EXPECT_EQ((toolkit::Point{hen->left(), hen->top()}), c.expected);
@@ -142,7 +144,14 @@ TEST(StartupTest, EveryWayTheProcessEndsGivesTheDesktopBackWithExitCodeZero)
         std::function<void(GameDriver&)> end;
     } cases[] = {
         {"the window closed from outside, or a signal", [](GameDriver& g) { g.closeWindow(); }},
-        {"the quit sequence", [](GameDriver& g) { g.form().hideAndEnd->execute(); }},
+        {"game over and its box answered",
+         [](GameDriver& g) {
+             g.keyDown(vk::Return);
+             g.runFor(1000);
+             g.keyDown(vk::Escape);
+             g.runFor(2000);
+             g.answerBox();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -135,6 +135,9 @@ void HeadlessPlatform::advanceTo(uint64_t target, bool stopAtEvent)
         }
         if (now_ >= deadline_) {
             park();
+            // The test may have changed the program's state meanwhile: let a wait look again.
+            if (stopAtEvent)
+                return;
             continue;
         }
         now_ = std::min(target, deadline_);
