@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/stat.h>
@@ -19,6 +21,18 @@ std::string corpusDir()
 {
     return HENNIX_CORPUS_DIR;
 }
+
+namespace {
+// Without the shared corpus there is nothing to compare with: say so once and skip.
+struct CorpusEnvironment : ::testing::Environment {
+    void SetUp() override
+    {
+        if (corpusDir().empty())
+            GTEST_SKIP() << "the shared media corpus was not found at configure time";
+    }
+};
+const auto* const corpusEnvironment = ::testing::AddGlobalTestEnvironment(new CorpusEnvironment);
+} // namespace
 
 const std::vector<ManifestRow>& manifest()
 {
