@@ -1,3 +1,10 @@
 # Toolkit benchmarks: composing frames against a plain full-frame copy.
 add_executable(compose_bench ${CMAKE_CURRENT_LIST_DIR}/compose.cpp)
 target_link_libraries(compose_bench PRIVATE hennix_toolkit hennix_headless benchmark::benchmark)
+
+# Start-up of the real program under Xvfb: time to the first frame and resident memory.
+if(TARGET e2e_support)
+  add_executable(first_frame_bench ${CMAKE_CURRENT_LIST_DIR}/first_frame.cpp)
+  target_link_libraries(first_frame_bench PRIVATE e2e_support)
+  add_dependencies(first_frame_bench hennix hennix_default_media)
+endif()

@@ -79,29 +79,34 @@ void Picture::draw(Canvas& canvas) const
     const Bitmap& source = graphic_->pixels();
     if (source.empty())
         return;
+    // A picture drawn at its own size without a key colour needs no copy of its own.
+    const bool direct = source.width == target.width && source.height == target.height && !transparent_;
     if (cache_.source != graphic_.get() || cache_.width != target.width || cache_.height != target.height || cache_.transparent != transparent_) {
-        cache_.bitmap = (source.width == target.width && source.height == target.height) ? source : scaleBitmap(source, target.width, target.height);
+        cache_.bitmap = direct ? Bitmap{} : (source.width == target.width && source.height == target.height) ? source : scaleBitmap(source, target.width, target.height);
         if (transparent_) {
             const uint32_t key = source.at(0, source.height - 1) | 0xFF000000u;
             for (uint32_t& p : cache_.bitmap.pixels)
                 if ((p | 0xFF000000u) == key)
                     p = 0;
         }
-        cache_.opaque = std::all_of(cache_.bitmap.pixels.begin(), cache_.bitmap.pixels.end(), [](uint32_t p) { return p >> 24 == 255; });
+        const Bitmap& drawn = direct ? source : cache_.bitmap;
+        cache_.opaque = std::all_of(drawn.pixels.begin(), drawn.pixels.end(), [](uint32_t p) { return p >> 24 == 255; });
         cache_.source = graphic_.get();
         cache_.width = target.width;
         cache_.height = target.height;
         cache_.transparent = transparent_;
     }
+    const Bitmap& drawn = direct ? source : cache_.bitmap;
     // The picture never draws outside its element.
     Canvas clipped(canvas.frame(), platform::intersect(canvas.clip(), bounds()));
     if (!cache_.opaque) {
-        clipped.drawBitmap(cache_.bitmap, target.x, target.y);
+        clipped.drawBitmap(drawn, target.x, target.y);
         return;
     }
     const Rect area = platform::intersect(clipped.clip(), target);
     for (int y = area.y; y < area.bottom(); ++y)
-        std::memcpy(canvas.frame().row(y) + area.x, &cache_.bitmap.at(area.x - target.x, y - target.y), size_t(area.width) * 4);
+        std::memcpy(canvas.frame().row(y) + area.x, drawn.pixels.data() + size_t(y - target.y) * size_t(drawn.width) + size_t(area.x - target.x),
+                    size_t(area.width) * 4);
 }
 
 } // namespace toolkit

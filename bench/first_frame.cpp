@@ -1,0 +1,114 @@
+// Time from process start to the first frame on the screen, and resident memory after it, for the
+// game and for any other program given on the command line, in one private Xvfb at 1920 × 1080.
+//
+//   first_frame_bench [runs] [-- other-program args...]
+//
+// A frame counts as shown when the pixels at a grid of points differ from the empty screen.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "x_server.h"
+
+namespace {
+
+using namespace e2e;
+
+std::vector<unsigned long> samplePoints(Display* display, int width, int height)
+{
+    std::vector<unsigned long> values;
+    Window root = DefaultRootWindow(display);
+    for (int gy = 1; gy <= 5; ++gy)
+        for (int gx = 1; gx <= 5; ++gx) {
+            XImage* image = XGetImage(display, root, width * gx / 6, height * gy / 6, 1, 1, AllPlanes, ZPixmap);
+            values.push_back(image ? XGetPixel(image, 0, 0) : 0);
+            if (image)
+                XDestroyImage(image);
+        }
+    // The game's Start button, where its first frame always draws.
+    XImage* image = XGetImage(display, root, 20, 12, 1, 1, AllPlanes, ZPixmap);
+    values.push_back(image ? XGetPixel(image, 0, 0) : 0);
+    if (image)
+        XDestroyImage(image);
+    return values;
+}
+
+long residentKb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+struct Figures {
+    std::vector<double> firstFrameMs;
+    std::vector<double> residentMb;
+};
+
+Figures measure(XServer& server, const std::vector<std::string>& argv, int runs)
+{
+    Figures figures;
+    Display* display = XOpenDisplay(server.display().c_str());
+    const std::vector<unsigned long> empty = samplePoints(display, server.width(), server.height());
+    SpawnOptions options;
+    options.env = server.clientEnvironment();
+    options.env.push_back("SDL_AUDIODRIVER=dummy");
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        Process program(argv, options);
+        double shownAfter = -1;
+        while (Clock::now() - start < 10s) {
+            if (samplePoints(display, server.width(), server.height()) != empty) {
+                shownAfter = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                break;
+            }
+            sleepFor(1ms);
+        }
+        sleepFor(1000ms);
+        figures.firstFrameMs.push_back(shownAfter);
+        figures.residentMb.push_back(residentKb(program.pid()) / 1024.0);
+        program.stop();
+        sleepFor(300ms);
+    }
+    XCloseDisplay(display);
+    return figures;
+}
+
+void report(const char* name, Figures f)
+{
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    auto [minFrame, maxFrame] = std::minmax_element(f.firstFrameMs.begin(), f.firstFrameMs.end());
+    std::printf("%-12s first frame: median %6.1f ms (min %6.1f, max %6.1f); resident after 1 s: median %5.1f MB\n", name,
+                median(f.firstFrameMs), *minFrame, *maxFrame, median(f.residentMb));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = argc > 1 && std::string(argv[1]) != "--" ? std::stoi(argv[1]) : 11;
+    std::vector<std::string> other;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--") {
+            other.assign(argv + i + 1, argv + argc);
+            break;
+        }
+    XServer server(1920, 1080, false);
+    report("hennix", measure(server, {HENNIX_PROGRAM}, runs));
+    if (!other.empty())
+        report(other.front().substr(other.front().find_last_of('/') + 1).c_str(), measure(server, other, runs));
+    return 0;
+}
