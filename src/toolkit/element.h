@@ -60,6 +60,8 @@ public:
 
     void invalidate() const;
     virtual void draw(Canvas& canvas) const = 0;
+    // Whether drawing the element paints every pixel of the area, so what lies below needs no drawing.
+    virtual bool covers(const Rect&) const { return false; }
 
     // Pointer events, with coordinates relative to the element's top-left corner.
     std::function<void(Element& sender, int x, int y)> onMouseMove;

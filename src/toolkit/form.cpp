@@ -163,11 +163,21 @@ void Form::composeInto(const Rect& area)
 {
     const platform::FrameBuffer frame = application_.platform().frame();
     Canvas canvas(frame, area);
-    canvas.fillRect(area, color_);
+    // Drawing starts at the topmost element that paints the whole area by itself, if there is one.
+    size_t first = 0;
+    for (size_t i = elements_.size(); i-- > 0;)
+        if (!elements_[i]->ownWindow() && elements_[i]->visible() && elements_[i]->covers(area)) {
+            first = i;
+            break;
+        }
+    if (first == 0 && !(elements_.size() > 0 && elements_[0]->visible() && elements_[0]->covers(area)))
+        canvas.fillRect(area, color_);
     for (bool barsPass : {false, true})
-        for (const Element* e : elements_)
+        for (size_t i = barsPass ? 0 : first; i < elements_.size(); ++i) {
+            const Element* e = elements_[i];
             if (e->ownWindow() == barsPass && e->visible() && !platform::intersect(e->bounds(), area).empty())
                 e->draw(canvas);
+        }
     for (const MessageDialog* dialog : overlays_)
         dialog->draw(canvas);
     if (tooltip_)

@@ -69,6 +69,14 @@ Rect Picture::drawnRect() const
     return {x, y, w, h};
 }
 
+bool Picture::covers(const Rect& area) const
+{
+    // Known once the picture has been drawn at its present size.
+    const Rect drawn = drawnRect();
+    return cache_.source == graphic_.get() && graphic_ && cache_.opaque && !transparent_ && cache_.width == drawn.width &&
+           cache_.height == drawn.height && platform::intersect(platform::intersect(drawn, bounds()), area) == area;
+}
+
 void Picture::draw(Canvas& canvas) const
 {
     if (!graphic_)

@@ -32,6 +32,7 @@ public:
     // Where the graphic lands inside the frame, by the drawing rules.
     Rect drawnRect() const;
     void draw(Canvas& canvas) const override;
+    bool covers(const Rect& area) const override;
 
 private:
     void changed();
