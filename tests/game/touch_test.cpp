@@ -279,4 +279,41 @@ TEST_F(BallTest, ArmedBallsCostLivesUntilTheGameIsOver)
     EXPECT_EQ(game.exitCode(), 0);
 }
 
+// A catch sound that is not a wave at all is still read whole at start-up and handed to the
+// desktop as it is; what the desktop makes of it is its own affair.
+TEST(TouchDamagedCatchSound, GarbageIsPreloadedAndEveryCatchPlaysItFromMemory)
+{
+    std::vector<uint8_t> garbage(700);
+    uint32_t seed = 2024;
+    for (uint8_t& byte : garbage) {
+        seed = seed * 1103515245u + 12345u;
+        byte = uint8_t(seed >> 16);
+    }
+    MediaFolder media;
+    media.write("#_hen-catch.wav", garbage);
+    GameOptions options;
+    options.programPath = media.programPath();
+    GameDriver game(options);
+    game.runFor(10);
+    EXPECT_EQ(game.box(), nullptr);
+    ASSERT_NE(game.state().CatchSoundData, nullptr);
+    EXPECT_EQ(*game.state().CatchSoundData, garbage);
+
+    startRound(game);
+    catchUntilLevelChange(game);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(game.log("sound memory"), std::vector<std::string>(8, "sound memory 700"));
+    EXPECT_TRUE(game.log("sound file").empty());
+    finishLevelChange(game);
+    EXPECT_EQ(game.state().Level, 2);
+
+    game.keyDown(vk::Escape);
+    game.runFor(1500);
+    ASSERT_TRUE(game.box());
+    game.answerBox();
+    game.runFor(100);
+    EXPECT_TRUE(game.finished());
+    EXPECT_EQ(game.exitCode(), 0);
+}
+
 } // namespace
