@@ -1,3 +1,7 @@
 # Media benchmarks: loading and first drawing of a full-HD JPEG background, against djpeg.
 add_executable(jpeg_load_bench ${CMAKE_CURRENT_LIST_DIR}/jpeg_load.cpp)
 target_link_libraries(jpeg_load_bench PRIVATE hennix_media JPEG::JPEG benchmark::benchmark)
+
+# Sound: from the play request of the preloaded catch sound to the first buffer handed to the device.
+add_executable(sound_latency_bench ${CMAKE_CURRENT_LIST_DIR}/sound_latency.cpp)
+target_link_libraries(sound_latency_bench PRIVATE hennix_sdl SDL2::SDL2 PkgConfig::SDL2_MIXER benchmark::benchmark)
