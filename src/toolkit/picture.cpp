@@ -71,22 +71,23 @@ Rect Picture::drawnRect() const
 
 bool Picture::covers(const Rect& area) const
 {
-    // Known once the picture has been drawn at its present size.
+    if (!graphic_ || transparent_)
+        return false;
     const Rect drawn = drawnRect();
-    return cache_.source == graphic_.get() && graphic_ && cache_.opaque && !transparent_ && cache_.width == drawn.width &&
-           cache_.height == drawn.height && platform::intersect(platform::intersect(drawn, bounds()), area) == area;
+    if (platform::intersect(platform::intersect(drawn, bounds()), area) != area)
+        return false;
+    // Whether every pixel is opaque is learnt when the picture is made ready to draw; doing that
+    // now spares the window a fill that the picture would paint over at once.
+    return prepared(drawn) && cache_.opaque;
 }
 
-void Picture::draw(Canvas& canvas) const
+const Bitmap* Picture::prepared(const Rect& target) const
 {
-    if (!graphic_)
-        return;
-    const Rect target = drawnRect();
     if (target.empty())
-        return;
+        return nullptr;
     const Bitmap& source = graphic_->pixels();
     if (source.empty())
-        return;
+        return nullptr;
     // A picture drawn at its own size without a key colour needs no copy of its own.
     const bool direct = source.width == target.width && source.height == target.height && !transparent_;
     if (cache_.source != graphic_.get() || cache_.width != target.width || cache_.height != target.height || cache_.transparent != transparent_) {
@@ -104,7 +105,18 @@ void Picture::draw(Canvas& canvas) const
         cache_.height = target.height;
         cache_.transparent = transparent_;
     }
-    const Bitmap& drawn = direct ? source : cache_.bitmap;
+    return direct ? &source : &cache_.bitmap;
+}
+
+void Picture::draw(Canvas& canvas) const
+{
+    if (!graphic_)
+        return;
+    const Rect target = drawnRect();
+    const Bitmap* ready = prepared(target);
+    if (!ready)
+        return;
+    const Bitmap& drawn = *ready;
     // The picture never draws outside its element.
     Canvas clipped(canvas.frame(), platform::intersect(canvas.clip(), bounds()));
     if (!cache_.opaque) {

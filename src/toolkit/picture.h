@@ -36,6 +36,9 @@ public:
 
 private:
     void changed();
+    // The pixels to draw at `target`'s size, made ready (scaled, key colour cleared) if they are
+    // not; nullptr when there is nothing to draw.
+    const Bitmap* prepared(const Rect& target) const;
 
     std::shared_ptr<const Graphic> graphic_;
     bool autoSize_ = false;
