@@ -144,7 +144,7 @@ platform::PointerImage decodeDibImage(std::span<const uint8_t> data)
     platform::PointerImage image;
     image.width = bitmap.width;
     image.height = bitmap.height;
-    image.pixels = std::move(bitmap.pixels);
+    image.pixels.assign(bitmap.pixels.begin(), bitmap.pixels.end());
     return image;
 }
 

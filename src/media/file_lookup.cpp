@@ -124,7 +124,7 @@ bool fileExists(const std::string& path)
     return findFile(path).has_value();
 }
 
-std::vector<uint8_t> readWholeFile(const std::string& resolvedPath, size_t maxBytes)
+FileBytes readWholeFile(const std::string& resolvedPath, size_t maxBytes)
 {
     int fd = ::open(resolvedPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -135,7 +135,7 @@ std::vector<uint8_t> readWholeFile(const std::string& resolvedPath, size_t maxBy
         throw DecodeError("the file cannot be read");
     if (static_cast<uint64_t>(st.st_size) > maxBytes)
         throw DecodeError("the file is too large (" + std::to_string(st.st_size) + " bytes)");
-    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    FileBytes bytes(static_cast<size_t>(st.st_size));
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/large_blocks.h"
+
 namespace media {
 
 // The path of an existing entry that is not a folder, matched one component at a time without regard
@@ -23,6 +25,7 @@ bool fileExists(const std::string& path);
 
 // The whole file at an already resolved path. Throws DecodeError when it cannot be opened or read,
 // or is larger than maxBytes (checked before anything is allocated).
-std::vector<uint8_t> readWholeFile(const std::string& resolvedPath, size_t maxBytes);
+using FileBytes = std::vector<uint8_t, toolkit::LargeBlockAllocator<uint8_t>>;
+FileBytes readWholeFile(const std::string& resolvedPath, size_t maxBytes);
 
 } // namespace media

@@ -24,7 +24,8 @@ std::shared_ptr<const toolkit::Graphic> loadPictureFile(const std::string& path)
         auto bytes = readWholeFile(*found, limits::kMaxPictureFileBytes);
         if (bmp)
             return std::make_shared<toolkit::BitmapGraphic>(decodeBmp(bytes));
-        return loadJpeg(std::move(bytes));
+        // A JPEG keeps its compressed data, a small fraction of its pixels, for decoding when first drawn.
+        return loadJpeg(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     } catch (const DecodeError& e) {
         throw std::runtime_error("Cannot load picture \"" + path + "\": " + e.what());
     } catch (const std::bad_alloc&) {

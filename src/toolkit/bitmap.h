@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "toolkit/large_blocks.h"
 
 namespace toolkit {
 
@@ -16,10 +17,12 @@ using platform::Size;
 // 0xAARRGGBB, straight alpha.
 constexpr uint32_t rgb(int r, int g, int b) { return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
 
+using Pixels = std::vector<uint32_t, LargeBlockAllocator<uint32_t>>;
+
 struct Bitmap {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    Pixels pixels;
 
     Bitmap() = default;
     Bitmap(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}

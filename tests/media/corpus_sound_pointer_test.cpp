@@ -174,7 +174,7 @@ TEST(CorpusAni, KdeFileWithWrongChunkSizesMatchesItsReferences)
         ASSERT_TRUE(ref);
         const auto& image = pointer.images[size_t(frame)];
         toolkit::Bitmap actual(image.width, image.height);
-        actual.pixels = image.pixels;
+        actual.pixels.assign(image.pixels.begin(), image.pixels.end());
         auto mismatch = comparePictures(actual, *ref, 1);
         EXPECT_FALSE(mismatch) << "frame " << frame + 1 << ": " << *mismatch;
     }

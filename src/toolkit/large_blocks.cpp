@@ -1,0 +1,48 @@
+#include "toolkit/large_blocks.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace toolkit {
+namespace {
+
+constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+
+size_t pageRounded(size_t bytes)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+} // namespace
+
+void* mapLargeBlock(size_t bytes)
+{
+    const size_t length = pageRounded(bytes);
+    if (length < bytes || length > SIZE_MAX - kHugePage)
+        throw std::bad_alloc();
+    // Map a huge page more than needed, then trim both ends so the block starts on a huge page.
+    void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    const uintptr_t end = start + length + kHugePage;
+    if (end > aligned + length)
+        munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
+#ifdef MADV_HUGEPAGE
+    // Only advice: where huge pages are off, the block works the same with small ones.
+    madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<void*>(aligned);
+}
+
+void unmapLargeBlock(void* block, size_t bytes) noexcept
+{
+    if (block)
+        munmap(block, pageRounded(bytes));
+}
+
+} // namespace toolkit

@@ -1,0 +1,50 @@
+// Memory for pictures and the files they come from. A picture of the whole screen is megabytes;
+// such blocks are mapped on their own, aligned so that the kernel can back them with huge pages,
+// and given back to the system the moment they are freed. Touching a new block then costs a
+// handful of page faults instead of thousands, which was most of what loading a background cost,
+// and memory stays flat however often the backgrounds change.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+namespace toolkit {
+
+// Blocks of at least this many bytes are mapped on their own.
+constexpr size_t kLargeBlock = size_t(2) << 20;
+
+// Throws std::bad_alloc.
+void* mapLargeBlock(size_t bytes);
+void unmapLargeBlock(void* block, size_t bytes) noexcept;
+
+template<typename T>
+struct LargeBlockAllocator {
+    using value_type = T;
+
+    LargeBlockAllocator() = default;
+    template<typename U>
+    LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept { }
+
+    T* allocate(size_t n)
+    {
+        if (n > SIZE_MAX / sizeof(T))
+            throw std::bad_array_new_length();
+        if (n * sizeof(T) < kLargeBlock)
+            return std::allocator<T>().allocate(n);
+        return static_cast<T*>(mapLargeBlock(n * sizeof(T)));
+    }
+
+    void deallocate(T* block, size_t n) noexcept
+    {
+        if (n * sizeof(T) < kLargeBlock)
+            std::allocator<T>().deallocate(block, n);
+        else
+            unmapLargeBlock(block, n * sizeof(T));
+    }
+
+    friend bool operator==(const LargeBlockAllocator&, const LargeBlockAllocator&) { return true; }
+};
+
+} // namespace toolkit
