@@ -14,11 +14,14 @@ sleep 1
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$program" >/dev/null 2>&1 &
 game=$!
 sleep 4
-ticks() { awk '{print $14 + $15}' /proc/$game/stat; }
-hz=$(getconf CLK_TCK)
+# Processor time in nanoseconds (the scheduler's own count, finer than the clock ticks of
+# /proc/pid/stat) and the times the game woke up.
+cpu_ns() { awk '{print $1}' /proc/$game/schedstat; }
+wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' /proc/$game/status; }
 measure() { # name seconds
-    before=$(ticks); sleep "$2"; after=$(ticks)
-    awk -v n="$1" -v a="$after" -v b="$before" -v s="$2" -v hz="$hz" 'BEGIN { printf "%-28s %5.1f %% of one core\n", n, (a - b) * 100 / hz / s }'
+    before=$(cpu_ns) woken=$(wakeups); sleep "$2"; after=$(cpu_ns) now=$(wakeups)
+    awk -v n="$1" -v a="$after" -v b="$before" -v s="$2" -v w="$woken" -v v="$now" \
+        'BEGIN { printf "%-28s %5.2f %% of one core, %3d wake-ups a second\n", n, (a - b) / 1e7 / s, (v - w) / s }'
 }
 key() { DISPLAY=$display xdotool key --delay 120 "$@"; }
 measure "start screen" 5
