@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame_copy.h"
 #include "platform/headless/headless_platform.h"
 #include "toolkit/application.h"
 #include "toolkit/colors.h"
@@ -59,15 +60,7 @@ struct Scene {
     }
 };
 
-void PlainFrameCopy(benchmark::State& state)
-{
-    std::vector<uint32_t> from(size_t(Width) * Height, 0xFF336699u), to(size_t(Width) * Height);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * 4);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
+void PlainFrameCopy(benchmark::State& state) { copyWholeFrames(state, Width, Height); }
 BENCHMARK(PlainFrameCopy)->Unit(benchmark::kMicrosecond);
 
 void ComposeEightMovedHens(benchmark::State& state)

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame_copy.h"
 #include "app/game_form.h"
 #include "app/program.h"
 #include "platform/headless/headless_platform.h"
@@ -85,15 +86,7 @@ void MotionTickCompose(benchmark::State& state)
 }
 BENCHMARK(MotionTickCompose)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void PlainFrameCopy(benchmark::State& state)
-{
-    std::vector<uint32_t> from(size_t(Width) * Height, 0xFF336699u), to(size_t(Width) * Height);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * 4);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
+void PlainFrameCopy(benchmark::State& state) { copyWholeFrames(state, Width, Height); }
 BENCHMARK(PlainFrameCopy)->Unit(benchmark::kMicrosecond);
 
 } // namespace

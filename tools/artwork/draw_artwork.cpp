@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/little_endian.h"
 #include "sprite.h"
 
 namespace {
@@ -30,16 +31,6 @@ namespace {
 using namespace artwork;
 
 // ---- BMP output ------------------------------------------------------------------------
-
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 
 // Writes a BITMAPINFOHEADER bitmap, bottom-up, at 24, 8 or 4 bits per pixel. For the
 // palette depths the palette is built from the colours the sprite uses, key colour first,

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "../common/polygon.h"
+
 namespace artwork {
 
 struct Rgb {
@@ -23,18 +25,8 @@ inline Shape inEllipse(double cx, double cy, double rx, double ry) {
     return [=](double x, double y) { return (x - cx) * (x - cx) / (rx * rx) + (y - cy) * (y - cy) / (ry * ry) <= 1.0; };
 }
 
-// Even-odd rule, so any simple outline works.
 inline Shape inPolygon(std::vector<std::pair<double, double>> pts) {
-    return [pts = std::move(pts)](double x, double y) {
-        bool in = false;
-        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-            auto [xi, yi] = pts[i];
-            auto [xj, yj] = pts[j];
-            if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
-                in = !in;
-        }
-        return in;
-    };
+    return [pts = std::move(pts)](double x, double y) { return insidePolygon(pts, x, y); };
 }
 
 // An ellipse turned by `angle` radians (clockwise on screen).

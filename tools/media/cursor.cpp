@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "../common/polygon.h"
 #include "media_files.h"
 
 namespace media {
@@ -31,14 +32,7 @@ bool insideArrow(double x, double y) {
     // The classic pointer outline: tip at the top left, a notch and a short tail.
     static const std::vector<std::pair<double, double>> pts = {
         {1, 1}, {1, 20}, {5.5, 16}, {9, 24}, {12.5, 22.5}, {9, 15}, {15, 15}};
-    bool in = false;
-    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-        auto [xi, yi] = pts[i];
-        auto [xj, yj] = pts[j];
-        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
-            in = !in;
-    }
-    return in;
+    return insidePolygon(pts, x, y);
 }
 
 // Every clear pixel that touches an opaque one side-on becomes outline.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "../common/little_endian.h"
+
 namespace media {
 
 struct Colour {
@@ -60,8 +62,6 @@ private:
 };
 
 void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
-void put16(std::vector<uint8_t>& out, uint32_t v);
-void put32(std::vector<uint8_t>& out, uint32_t v);
 void putTag(std::vector<uint8_t>& out, const char (&tag)[5]);
 
 void writeBmp24(const Canvas& canvas, const std::filesystem::path& path);
