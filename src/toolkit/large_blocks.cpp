@@ -1,5 +1,7 @@
 #include "toolkit/large_blocks.h"
 
+#include <atomic>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -7,6 +9,8 @@ namespace toolkit {
 namespace {
 
 constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+
+std::atomic<size_t> largestAskedFor { 0 };
 
 size_t pageRounded(size_t bytes)
 {
@@ -18,6 +22,8 @@ size_t pageRounded(size_t bytes)
 
 void* mapLargeBlock(size_t bytes)
 {
+    for (size_t seen = largestAskedFor.load(std::memory_order_relaxed);
+         bytes > seen && !largestAskedFor.compare_exchange_weak(seen, bytes, std::memory_order_relaxed);) { }
     const size_t length = pageRounded(bytes);
     if (length < bytes || length > SIZE_MAX - kHugePage)
         throw std::bad_alloc();
@@ -44,5 +50,9 @@ void unmapLargeBlock(void* block, size_t bytes) noexcept
     if (block)
         munmap(block, pageRounded(bytes));
 }
+
+size_t largestBlockAskedFor() { return largestAskedFor.load(std::memory_order_relaxed); }
+
+void resetLargestBlockAskedFor() { largestAskedFor.store(0, std::memory_order_relaxed); }
 
 } // namespace toolkit

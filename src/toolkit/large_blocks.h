@@ -19,6 +19,11 @@ constexpr size_t kLargeBlock = size_t(2) << 20;
 void* mapLargeBlock(size_t bytes);
 void unmapLargeBlock(void* block, size_t bytes) noexcept;
 
+// The largest block asked for since the last reset: with it a test shows that no damaged file
+// makes a decoder ask for more than the limits allow.
+size_t largestBlockAskedFor();
+void resetLargestBlockAskedFor();
+
 template<typename T>
 struct LargeBlockAllocator {
     using value_type = T;

@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <algorithm>
 #include <new>
+
+#include "toolkit/large_blocks.h"
 
 namespace {
 std::atomic<size_t> largest { 0 };
@@ -18,13 +21,15 @@ void* allocate(size_t size)
 } // namespace
 
 namespace media_test {
+// Pictures take their large blocks from the toolkit's mapper, past operator new.
 void resetLargestAllocation()
 {
     largest = 0;
+    toolkit::resetLargestBlockAskedFor();
 }
 size_t largestAllocation()
 {
-    return largest;
+    return std::max(largest.load(), toolkit::largestBlockAskedFor());
 }
 } // namespace media_test
 
