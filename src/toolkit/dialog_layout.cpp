@@ -1,8 +1,10 @@
 #include "toolkit/dialog_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "toolkit/canvas.h"
 #include "toolkit/dialog_icons.h"
 
 namespace toolkit {
@@ -31,30 +33,40 @@ int averageCharWidth(TextRenderer& renderer, const Font& font)
     return std::max(1, int(std::lround(double(renderer.textWidth(font, letters)) / double(letters.size()))));
 }
 
-Bitmap softShadow(int width, int height)
+} // namespace
+
+void drawSoftShadow(Canvas& canvas, const Rect& box)
 {
     // The box's shape blurred: alpha falls off with the distance from the box moved a little down.
-    const int margin = ShadowRadius;
-    Bitmap shadow(width + 2 * margin, height + 2 * margin + ShadowOffsetY, 0);
-    const Rect casting { margin, margin + ShadowOffsetY, width, height };
-    const Rect box { margin, margin, width, height };
-    for (int y = 0; y < shadow.height; ++y) {
-        for (int x = 0; x < shadow.width; ++x) {
+    // It depends only on how far a pixel lies beyond the casting box across and down, so one
+    // quarter of a blurred corner holds every value.
+    static const std::array<uint8_t, ShadowRadius * ShadowRadius> falloff = [] {
+        std::array<uint8_t, ShadowRadius * ShadowRadius> alphas {};
+        for (int dy = 0; dy < ShadowRadius; ++dy)
+            for (int dx = 0; dx < ShadowRadius; ++dx) {
+                const float d = std::hypot(float(dx), float(dy)) / float(ShadowRadius);
+                alphas[size_t(dy * ShadowRadius + dx)] = d >= 1 ? 0 : uint8_t(std::lround((1 - d) * (1 - d) * ShadowAlpha));
+            }
+        return alphas;
+    }();
+    const Rect casting { box.x, box.y + ShadowOffsetY, box.width, box.height };
+    const Rect area = intersect(canvas.clip(), { box.x - ShadowRadius, box.y - ShadowRadius, box.width + 2 * ShadowRadius, box.height + 2 * ShadowRadius + ShadowOffsetY });
+    for (int y = area.y; y < area.bottom(); ++y) {
+        const int dy = std::max({ casting.y - y, 0, y - (casting.bottom() - 1) });
+        if (dy >= ShadowRadius)
+            continue;
+        uint32_t* row = canvas.frame().row(y);
+        for (int x = area.x; x < area.right(); ++x) {
             if (box.contains(x, y))
                 continue; // hidden under the box anyway
-            const float dx = float(std::max({ casting.x - x, 0, x - (casting.right() - 1) }));
-            const float dy = float(std::max({ casting.y - y, 0, y - (casting.bottom() - 1) }));
-            const float d = std::hypot(dx, dy) / float(ShadowRadius);
-            if (d >= 1)
+            const int dx = std::max({ casting.x - x, 0, x - (casting.right() - 1) });
+            if (dx >= ShadowRadius)
                 continue;
-            const float fall = (1 - d) * (1 - d);
-            shadow.at(x, y) = uint32_t(std::lround(fall * ShadowAlpha)) << 24;
+            if (const uint32_t alpha = falloff[size_t(dy * ShadowRadius + dx)])
+                row[x] = blend(row[x], 0, alpha);
         }
     }
-    return shadow;
 }
-
-} // namespace
 
 std::vector<std::string_view> splitLines(std::string_view text)
 {
@@ -152,8 +164,7 @@ DialogLayout layoutDialog(TextRenderer& renderer, const std::string& caption, co
     layout.okLabelAt = Point { layout.okButton.x + (ButtonWidth - layout.okLabel.width) / 2,
         layout.okButton.y + (ButtonHeight - layout.okLabel.height) / 2 };
 
-    layout.shadow = softShadow(width, height);
-    layout.shadowMargin = ShadowRadius;
+    layout.shadowArea = { -ShadowRadius, -ShadowRadius, width + 2 * ShadowRadius, height + 2 * ShadowRadius + ShadowOffsetY };
     return layout;
 }
 

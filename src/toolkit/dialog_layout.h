@@ -11,6 +11,8 @@
 
 namespace toolkit {
 
+class Canvas;
+
 // Places are relative to the box's top-left corner unless said otherwise.
 struct DialogLayout {
     struct TextRun {
@@ -39,8 +41,7 @@ struct DialogLayout {
     Point okLabelAt;
     std::vector<TextRun> runs;
 
-    Bitmap shadow; // drawn with its top-left corner at box's corner minus shadowMargin
-    int shadowMargin = 0;
+    Rect shadowArea; // what the box's shadow may darken, from the box's corner
 };
 
 // The lines of a message text: CR LF, a bare LF and a bare CR each end a line. A break at the very
@@ -50,5 +51,8 @@ std::vector<std::string_view> splitLines(std::string_view text);
 // The box for this caption, text and icon flags, sized to its contents and centred on the screen,
 // never larger than the screen.
 DialogLayout layoutDialog(TextRenderer& renderer, const std::string& caption, const std::string& text, unsigned flags, Size screen);
+
+// The soft shadow under a box at `box`, blended over what the canvas holds there.
+void drawSoftShadow(Canvas& canvas, const Rect& box);
 
 } // namespace toolkit

@@ -45,8 +45,7 @@ MessageDialog::MessageDialog(TextRenderer& renderer, std::string caption, std::s
 
 Rect MessageDialog::drawnArea() const
 {
-    const int m = layout_->shadowMargin;
-    return Rect { bounds_.x - m, bounds_.y - m, layout_->shadow.width, layout_->shadow.height };
+    return offset(layout_->shadowArea, { bounds_.x, bounds_.y });
 }
 
 void MessageDialog::draw(Canvas& canvas) const
@@ -54,7 +53,7 @@ void MessageDialog::draw(Canvas& canvas) const
     const DialogLayout& l = *layout_;
     const Point at { bounds_.x, bounds_.y };
 
-    canvas.drawBitmap(l.shadow, bounds_.x - l.shadowMargin, bounds_.y - l.shadowMargin);
+    drawSoftShadow(canvas, bounds_);
     canvas.frameRect(bounds_, FrameLine, FrameLine);
 
     const Rect titleBar = offset(l.titleBar, at);
