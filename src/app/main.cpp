@@ -9,14 +9,16 @@
 #include "platform/sdl/sdl_platform.h"
 
 // Pictures get blocks of their own (toolkit/large_blocks.h); the other large blocks that come and
-// go while the game runs (text rendered for the countdown, the decoder's buffers) are left to
-// malloc. glibc serves the first such block with mmap and, once it is freed, raises its
-// threshold so that later ones come from the heap, whose top is rarely free to give back: a
-// game of a few minutes then grew by 4 MB for good. A fixed threshold keeps memory flat.
+// go while the game runs are left to malloc. glibc maps blocks of 128 KB and more on their own at
+// first, and each time one is freed raises that threshold to its size, so that later ones come
+// from the heap, whose top is rarely free to give back: a game of a few minutes then grew by 2 MB
+// for good. A fixed threshold of a megabyte keeps memory flat. Lower is worse: the countdown's text blocks
+// (a few hundred kilobytes each frame) would then be mapped afresh every time, and page faults
+// doubled its processor use.
 static void keepLargeBlocksMapped()
 {
 #if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
 }
 
