@@ -2,12 +2,14 @@
 //   sdl_backend.cpp   set-up, time, screen, files, end of process
 //   events.cpp        event wait and translation
 //   window.cpp        the window and presenting its surface
+//   wayland_frames.*  presenting on a Wayland desktop
 //   desktop_lock.cpp  keep in front, keyboard grab, screen saver
 //   pointer.cpp       pointer position, visibility and shapes
 #pragma once
 
 #include "platform/platform.h"
 #include "platform/sdl/sound.h"
+#include "platform/sdl/wayland_frames.h"
 
 #include <SDL.h>
 
@@ -67,6 +69,7 @@ private:
     Rect screenRect();
     void placeWindow(const Rect& bounds);
     bool composesInShadow() const;
+    void takeFullScreen();
     bool awaitWindowState(Uint32 flag, bool set);
 
     // pointer.cpp
@@ -86,6 +89,8 @@ private:
     SDL_Surface* surface_ = nullptr;
     std::vector<uint32_t> shadow_;
     Size frameSize_;
+    // On Wayland, where SDL has no window surface: our own frames in shared memory.
+    std::unique_ptr<WaylandFrames> wayland_;
 
     // Desktop lock.
     bool locked_ = false;

@@ -31,6 +31,7 @@ void SdlBackend::createWindow(const std::string& title, const Rect& bounds) {
     if (!window_) {
         return;
     }
+    wayland_ = WaylandFrames::forWindow(window_);
     // Asking the window manager for full screen waits for its answer (a tenth of a second when
     // there is none), so it happens once the first frame is on the screen.
     fullScreenPending_ = place == screenRect();
@@ -78,6 +79,11 @@ FrameBuffer SdlBackend::frame() {
     if (!window_) {
         return {};
     }
+    if (wayland_) {
+        const FrameBuffer frame = wayland_->frame();
+        frameSize_ = {frame.width, frame.height};
+        return frame;
+    }
     // SDL makes a new surface after a size change and hands back the same one otherwise.
     surface_ = SDL_GetWindowSurface(window_);
     if (!surface_) {
@@ -94,6 +100,12 @@ FrameBuffer SdlBackend::frame() {
 }
 
 void SdlBackend::present(const std::vector<Rect>& rects) {
+    if (wayland_) {
+        wayland_->present(rects);
+        framePresented_ = true;
+        takeFullScreen();
+        return;
+    }
     if (!window_ || !surface_) {
         return;
     }
@@ -118,6 +130,10 @@ void SdlBackend::present(const std::vector<Rect>& rects) {
         SDL_UpdateWindowSurfaceRects(window_, update.data(), static_cast<int>(update.size()));
         framePresented_ = true;
     }
+    takeFullScreen();
+}
+
+void SdlBackend::takeFullScreen() {
     if (fullScreenPending_) {
         fullScreenPending_ = false;
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -206,6 +222,7 @@ void SdlBackend::destroyWindow() {
     shownCursor_ = nullptr;
     SDL_EnableScreenSaver();
     screenSaverFlag_ = false;
+    wayland_.reset();
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
