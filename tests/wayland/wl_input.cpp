@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/mman.h>
@@ -169,10 +170,12 @@ int main(int argc, char** argv) {
     if (!desktop.seat || !desktop.keyboards || !desktop.pointers) {
         fail("the desktop offers no virtual keyboard and pointer");
     }
-    Keyboard keyboard(desktop.keyboards, desktop.seat);
+    // A keyboard only when keys are typed: each new one hands the desktop a keymap to compile.
     const std::vector<std::string> args(argv + 1, argv + argc);
+    std::optional<Keyboard> keyboard;
     if (std::ranges::any_of(args, [](const std::string& a) { return a == "key"; })) {
-        keyboard.settle(display);
+        keyboard.emplace(desktop.keyboards, desktop.seat);
+        keyboard->settle(display);
     }
     zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(desktop.pointers, desktop.seat);
     wl_display_roundtrip(display);
@@ -188,13 +191,13 @@ int main(int argc, char** argv) {
         if (command == "key" && i + 1 < args.size()) {
             std::vector<xkb_keycode_t> codes;
             for (const std::string& name : split(args[++i], '+')) {
-                codes.push_back(keyboard.keycodeFor(name));
+                codes.push_back(keyboard->keycodeFor(name));
             }
             for (xkb_keycode_t code : codes) {
-                keyboard.press(code, true);
+                keyboard->press(code, true);
             }
             for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
-                keyboard.press(*it, false);
+                keyboard->press(*it, false);
             }
         } else if (command == "move") {
             const int x = number(i + 1);
@@ -214,6 +217,8 @@ int main(int argc, char** argv) {
             for (uint32_t state : {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED}) {
                 zwlr_virtual_pointer_v1_button(pointer, now(), BTN_LEFT, state);
                 zwlr_virtual_pointer_v1_frame(pointer);
+                wl_display_roundtrip(display);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
         } else if (command == "sleep") {
             std::this_thread::sleep_for(std::chrono::milliseconds(number(++i)));

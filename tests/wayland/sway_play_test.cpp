@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real game on a sway desktop, natively and through Xwayland: full screen over the bar, a
+// level caught with the pointer and one typed, the game-over box, the desktop given back, exit 0.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "process.h"
+#include "scene.h"
+#include "sway_session.h"
+
+namespace e2e {
+namespace {
+
+constexpr int screenWidth = 1024, screenHeight = 768;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class SwayPlayTest : public ::testing::TestWithParam<bool> {
+protected:
+    bool xwayland() const { return GetParam(); }
+
+    void SetUp() override
+    {
+        if (const auto why = SwaySession::unavailable()) {
+            GTEST_SKIP() << *why;
+        }
+        sway_ = std::make_unique<SwaySession>(screenWidth, screenHeight);
+        ASSERT_TRUE(sway_->ready()) << "sway did not start; see " << sway_->folder() / "sway.log";
+        SpawnOptions options;
+        options.log = (sway_->folder() / "hennix.log").string();
+        std::vector<std::string> argv{HENNIX_PROGRAM};
+        game_ = std::make_unique<Process>(
+            sway_->client({xwayland() ? "SDL_VIDEODRIVER=x11" : "SDL_VIDEODRIVER=wayland", HENNIX_PROGRAM}, xwayland()),
+            options);
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && sway_) {
+            if (const auto code = sway_->ended()) {
+                ADD_FAILURE() << "sway ended with " << *code;
+            }
+            const Shot last = sway_->capture();
+            const auto folder = std::filesystem::path("/tmp/hennix-e2e-failures");
+            last.savePng(folder / (std::string(xwayland() ? "xwayland" : "native") + "-at-the-end.png"));
+            std::error_code ignored;
+            for (const char* log : {"hennix.log", "input.log", "sway.log"}) {
+                std::filesystem::copy_file(sway_->folder() / log, folder / log,
+                                           std::filesystem::copy_options::overwrite_existing, ignored);
+            }
+        }
+        game_.reset();
+        sway_.reset();
+    }
+
+    bool waitFor(const std::string& what, Millis limit, const std::function<bool(const Shot&)>& test, Shot* last = nullptr)
+    {
+        const auto end = Clock::now() + limit;
+        for (;;) {
+            const Shot shot = sway_->capture();
+            if (!shot.empty() && test(shot)) {
+                if (last) {
+                    *last = shot;
+                }
+                return true;
+            }
+            if (Clock::now() >= end) {
+                ADD_FAILURE() << "never seen: " << what;
+                return false;
+            }
+            sleepFor(50ms);
+        }
+    }
+
+    // Through Xwayland, keys and pointer go in through the X server: sway 1.7 crashes when its
+    // virtual keyboard or pointer is used while Xwayland plays the game.
+    void key(const std::string& name)
+    {
+        ASSERT_EQ(xwayland() ? sway_->xdotool({"key", name}) : sway_->input({"key", name}), 0) << name;
+    }
+    void moveTo(const Box& box) { moveTo(box.centreX(), box.centreY()); }
+    void moveTo(int x, int y)
+    {
+        const std::string sx = std::to_string(x), sy = std::to_string(y);
+        ASSERT_EQ(xwayland() ? sway_->xdotool({"mousemove", sx, sy}) : sway_->input({"move", sx, sy}), 0);
+    }
+    void click()
+    {
+        ASSERT_EQ(xwayland() ? sway_->xdotool({"click", "1"}) : sway_->input({"click"}), 0);
+    }
+
+    // The pointer crosses the bare background and rests on the hen, as a hand on a mouse does.
+    bool touch(const Box& target, const std::function<bool(const Shot&)>& caught)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            moveTo(scene::barePoint(screenWidth, screenHeight));
+            sleepFor(150ms);
+            moveTo(target);
+            const auto end = Clock::now() + 1500ms;
+            while (Clock::now() < end) {
+                if (caught(sway_->capture())) {
+                    return true;
+                }
+                sleepFor(30ms);
+            }
+        }
+        return false;
+    }
+
+    void waitThroughCountdown(const std::string& what)
+    {
+        ASSERT_TRUE(waitFor(what + " countdown", 8s, scene::countdownShown));
+        ASSERT_TRUE(waitFor(what + " countdown over", 15s, [](const Shot& s) { return !scene::countdownShown(s); }));
+    }
+
+    std::unique_ptr<SwaySession> sway_;
+    std::unique_ptr<Process> game_;
+};
+
+TEST_P(SwayPlayTest, FullScreenLevelsByPointerAndKeysThenDesktopBack)
+{
+    Shot empty;
+    ASSERT_TRUE(waitFor("the game's start screen over the whole output", 20s, scene::statusCornerShown, &empty));
+    const std::string tree = sway_->tree();
+    EXPECT_TRUE(contains(tree, "\"fullscreen_mode\": 1")) << "the game is not full screen";
+    EXPECT_TRUE(contains(tree, xwayland() ? "\"shell\": \"xwayland\"" : "\"shell\": \"xdg_shell\"")) << tree;
+
+    // Level 1: Start clicked, eight big hens caught with the pointer.
+    moveTo(scene::startButton);
+    sleepFor(200ms);
+    click();
+    const auto bigHen = [](int k) { return scene::hen(k, screenWidth, screenHeight, scene::bigHenWidth, scene::bigHenHeight); };
+    ASSERT_TRUE(waitFor("level 1 hens", 8s, [&](const Shot& s) { return scene::henShown(s, empty, bigHen(8)); }));
+    if (!xwayland()) {
+        EXPECT_TRUE(contains(sway_->tree(), "\"inhibit_idle\": true")) << "the screen saver is not held off";
+    }
+    for (int k = 1; k <= 8; ++k) {
+        const Box target = bigHen(k);
+        ASSERT_TRUE(touch(target, [&](const Shot& s) { return scene::henGone(s, empty, target) || (k == 8 && scene::countdownShown(s)); }))
+            << "hen " << k << " of level 1 was not caught";
+    }
+    waitThroughCountdown("level 2");
+
+    // Level 2: caught by typing.
+    const auto hen = [](int k) { return scene::hen(k, screenWidth, screenHeight, scene::henWidth, scene::henHeight); };
+    ASSERT_TRUE(waitFor("level 2 hens", 8s, [&](const Shot& s) { return scene::henShown(s, empty, hen(8)); }));
+    const std::string letters = "ijklmnop";
+    for (int k = 1; k <= 8; ++k) {
+        key(letters.substr(size_t(k - 1), 1));
+        ASSERT_TRUE(waitFor("level 2 hen " + std::to_string(k) + " caught", 5s,
+                            [&](const Shot& s) { return scene::henGone(s, empty, hen(k)) || (k == 8 && scene::countdownShown(s)); }));
+    }
+    waitThroughCountdown("level 3");
+
+    // The end: Esc, the game-over box, Return; the desktop and its bar come back.
+    key("Escape");
+    ASSERT_TRUE(waitFor("game-over box", 15s, [](const Shot& s) { return scene::messageBox(s, scene::BoxKind::gameOver).has_value(); }));
+    key("Return");
+    const auto code = game_->waitExit(15s);
+    ASSERT_TRUE(code) << "the game did not end";
+    EXPECT_EQ(*code, 0);
+    EXPECT_TRUE(waitFor("the desktop without the game", 5s, [](const Shot& s) { return !scene::statusCornerShown(s); }));
+    EXPECT_FALSE(contains(sway_->tree(), "\"inhibit_idle\": true")) << "the screen saver is still held off";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sway, SwayPlayTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Xwayland" : "Native"; });
+
+} // namespace
+} // namespace e2e

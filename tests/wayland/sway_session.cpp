@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sway_session.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace e2e {
+namespace {
+
+bool onPath(const std::string& program)
+{
+    return run({"sh", "-c", "command -v " + program}) == 0;
+}
+
+const passwd* testAccount()
+{
+    return getpwnam(SwaySession::testUser);
+}
+
+std::string readFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A binary PPM (P6, 8 bits) as grim writes it.
+Shot parsePpm(const std::string& data)
+{
+    std::istringstream in(data);
+    std::string magic;
+    int width = 0, height = 0, depth = 0;
+    in >> magic >> width >> height >> depth;
+    in.get();
+    if (magic != "P6" || width <= 0 || height <= 0 || depth != 255) {
+        return {};
+    }
+    const size_t offset = size_t(in.tellg());
+    if (data.size() < offset + size_t(width) * size_t(height) * 3) {
+        return {};
+    }
+    Shot shot(width, height);
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data() + offset);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, p += 3) {
+            shot.set(x, y, {p[0], p[1], p[2]});
+        }
+    }
+    return shot;
+}
+
+} // namespace
+
+std::optional<std::string> SwaySession::unavailable()
+{
+    for (const char* program : {"sway", "swaymsg", "grim", "Xwayland"}) {
+        if (!onPath(program)) {
+            return std::string(program) + " is not installed (scripts/install-deps --full)";
+        }
+    }
+    if (geteuid() == 0 && !testAccount()) {
+        return std::string("sway does not run as root and there is no user ") + testUser + " (scripts/make-test-user)";
+    }
+    return std::nullopt;
+}
+
+SwaySession::SwaySession(int width, int height)
+{
+    char pattern[] = "/tmp/hennix-sway-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    runtime_ = folder_ / "runtime";
+    std::filesystem::create_directory(runtime_);
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                              std::filesystem::perms::others_exec);
+    std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
+    if (geteuid() == 0) {
+        if (const passwd* user = testAccount()) {
+            if (chown(runtime_.c_str(), user->pw_uid, user->pw_gid) != 0) {
+                return;
+            }
+        }
+    }
+    const auto config = folder_ / "config";
+    {
+        std::ofstream out(config);
+        out << "output HEADLESS-1 resolution " << width << 'x' << height << "\n"
+            << "bar {\n  position top\n  status_command while date +%T; do sleep 1; done\n}\n"
+            << "xwayland enable\n"
+            << "exec sh -c 'echo \"$DISPLAY\" > \"$XDG_RUNTIME_DIR/x-display\"'\n";
+    }
+    std::filesystem::permissions(config, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::others_read);
+    SpawnOptions options;
+    options.log = (folder_ / "sway.log").string();
+    sway_ = std::make_unique<Process>(asUser({"env", "WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1",
+                                              "WLR_RENDERER=pixman", "sway", "-c", config.string()}),
+                                      options);
+    const auto end = Clock::now() + 20s;
+    while (Clock::now() < end && sway_->running()) {
+        xDisplay_ = readFile(runtime_ / "x-display");
+        while (!xDisplay_.empty() && xDisplay_.back() == '\n') {
+            xDisplay_.pop_back();
+        }
+        if (!xDisplay_.empty() && std::filesystem::exists(runtime_ / "wayland-1") && !capture().empty()) {
+            ready_ = true;
+            return;
+        }
+        sleepFor(100ms);
+    }
+}
+
+SwaySession::~SwaySession()
+{
+    sway_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+// A clean environment of the session; as the test user when we are root.
+std::vector<std::string> SwaySession::asUser(std::vector<std::string> argv) const
+{
+    const std::string home = folder_.string();
+    std::vector<std::string> line;
+    if (geteuid() == 0) {
+        line = {"setpriv", std::string("--reuid=") + testUser, std::string("--regid=") + testUser, "--init-groups"};
+    }
+    for (const std::string& part :
+         {std::string("env"), std::string("-i"), "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+          "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_CONFIG_HOME=" + home + "/none",
+          "XDG_DATA_HOME=" + home + "/data", std::string("SDL_AUDIODRIVER=dummy")}) {
+        line.push_back(part);
+    }
+    line.insert(line.end(), argv.begin(), argv.end());
+    return line;
+}
+
+std::vector<std::string> SwaySession::client(const std::vector<std::string>& argv, bool xwayland) const
+{
+    std::vector<std::string> line{"env"};
+    if (xwayland) {
+        line.push_back("DISPLAY=" + xDisplay_);
+    } else {
+        line.push_back("WAYLAND_DISPLAY=wayland-1");
+    }
+    line.insert(line.end(), argv.begin(), argv.end());
+    return asUser(line);
+}
+
+Shot SwaySession::capture()
+{
+    const auto file = runtime_ / "shot.ppm";
+    std::vector<std::string> grim{"env", "WAYLAND_DISPLAY=wayland-1", "grim", "-t", "ppm", file.string()};
+    if (run(asUser(grim)) != 0) {
+        return {};
+    }
+    return parsePpm(readFile(file));
+}
+
+std::string SwaySession::tree()
+{
+    const auto file = folder_ / "tree.json";
+    SpawnOptions options;
+    options.log = file.string();
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    // swaymsg finds the session through its socket in the runtime folder.
+    run(asUser({"sh", "-c", "SWAYSOCK=$(ls \"$XDG_RUNTIME_DIR\"/sway-ipc.*.sock) exec swaymsg -r -t get_tree"}), options);
+    return readFile(file);
+}
+
+int SwaySession::input(const std::vector<std::string>& commands)
+{
+    std::vector<std::string> line{"env", "WAYLAND_DISPLAY=wayland-1", WL_INPUT_PROGRAM};
+    line.insert(line.end(), commands.begin(), commands.end());
+    SpawnOptions options;
+    options.log = (folder_ / "input.log").string();
+    return run(asUser(line), options);
+}
+
+} // namespace e2e
+
+namespace e2e {
+
+int SwaySession::xdotool(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> line{"xdotool"};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    return run(client(line, true));
+}
+
+} // namespace e2e

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A private sway desktop for one test: the headless backend on one output, a bar at the top as
+// a desktop has one, Xwayland for X clients. sway refuses to run as root; started by root, the
+// session and its clients run as the test user the project's scripts create.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "shot.h"
+
+namespace e2e {
+
+class SwaySession {
+public:
+    static constexpr const char* testUser = "hennix-test";
+
+    // Why no session can be had here, or nothing when one can.
+    static std::optional<std::string> unavailable();
+
+    SwaySession(int width, int height);
+    ~SwaySession();
+    SwaySession(const SwaySession&) = delete;
+    SwaySession& operator=(const SwaySession&) = delete;
+
+    bool ready() const { return ready_; }
+    // How sway ended, when it has.
+    std::optional<int> ended() { return sway_->running() ? std::nullopt : sway_->waitExit(0ms); }
+    const std::filesystem::path& folder() const { return folder_; }
+    // The command line that runs `argv` as a client of the session: natively, or through Xwayland.
+    std::vector<std::string> client(const std::vector<std::string>& argv, bool xwayland) const;
+
+    Shot capture();
+    // The desktop's view of its windows (swaymsg -t get_tree), as JSON text.
+    std::string tree();
+    // Runs tests/wayland/wl_input with these commands; its exit code.
+    int input(const std::vector<std::string>& commands);
+    // Runs xdotool on the session's X display; its exit code.
+    int xdotool(const std::vector<std::string>& arguments);
+
+private:
+    std::vector<std::string> asUser(std::vector<std::string> argv) const;
+
+    std::filesystem::path folder_;
+    std::filesystem::path runtime_;
+    std::string xDisplay_;
+    std::unique_ptr<Process> sway_;
+    bool ready_ = false;
+};
+
+} // namespace e2e
