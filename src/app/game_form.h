@@ -13,8 +13,12 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 
+#include "app/command_line.h"
 #include "app/game_state.h"
+#include "media/media_places.h"
 #include "toolkit/action.h"
 #include "toolkit/bevel.h"
 #include "toolkit/button.h"
@@ -34,11 +38,19 @@ using toolkit::Timer;
 class TGameForm final : public toolkit::Form {
 public:
     // Builds the scene, then runs FormCreate. GameForm points at the new window before that.
-    explicit TGameForm(toolkit::Application& application);
+    explicit TGameForm(toolkit::Application& application, LaunchOptions options = {});
     ~TGameForm() override;
 
     // The game's variables.
     GameState state;
+
+    // What the user chose when starting the game.
+    const LaunchOptions launch;
+    // Where media files are looked for, set by FormCreate: the user's folder, the program's folder,
+    // the installed defaults.
+    media::MediaPlaces mediaPlaces;
+    // The path of the first of `names` found in the media places, or "", which names no file.
+    std::string mediaFile(std::initializer_list<std::string> names) const;
 
     // --- Elements, in creation order ---
     Picture* Background;

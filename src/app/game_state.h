@@ -26,7 +26,6 @@ struct GameState {
     int StartKeyCount = 0;        // presses of Esc, Return and Space since program start
     int TouchCount = 0;           // the touch gate: calls of the touch handler since it was last opened
     std::string AppDir;           // the program's folder, lower case
-    std::string MediaPrefix;      // AppDir and a separator: the prefix of every sound file name
     bool LetterSoundOn = false;   // letter sounds on; catch and explosion sounds off
     bool UpperCaseLetters = true;
     platform::Point CursorPoint;  // scratch: the pointer position read by the touch handler

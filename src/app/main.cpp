@@ -1,10 +1,15 @@
 // Program entry: the real desktop backend, the application and its game window.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string>
+#include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -22,16 +27,30 @@ static void keepLargeBlocksMapped()
 #endif
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    const CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), [](const char* name) { return std::getenv(name); });
+    switch (commandLine.action) {
+    case CommandLine::Action::Help:
+    case CommandLine::Action::Version:
+        std::fputs(commandLine.message.c_str(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    case CommandLine::Action::Fail:
+        std::fprintf(stderr, "%s\n", commandLine.message.c_str());
+        return kExitUsage;
+    case CommandLine::Action::Run:
+        std::fputs(commandLine.message.c_str(), stderr);
+        break;
+    }
+
     keepLargeBlocksMapped();
     std::unique_ptr<platform::Platform> desktop;
     try {
-        desktop = platform::makeSdlPlatform();
+        desktop = platform::makeSdlPlatform(commandLine.options.display);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "hennix: %s\n", error.what());
         return 1;
     }
-    Program program(*desktop);
+    Program program(*desktop, commandLine.options);
     return program.run();
 }

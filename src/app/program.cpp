@@ -3,10 +3,11 @@
 #include "app/game_form.h"
 #include "toolkit/application.h"
 
-Program::Program(platform::Platform& platform) : platform_(platform), application_(std::make_unique<toolkit::Application>(platform))
+Program::Program(platform::Platform& platform, const LaunchOptions& options)
+    : platform_(platform), application_(std::make_unique<toolkit::Application>(platform))
 {
     application_->setTitle("Hennix");
-    form_ = std::make_unique<TGameForm>(*application_);
+    form_ = std::make_unique<TGameForm>(*application_, options);
 }
 
 Program::~Program()

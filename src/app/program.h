@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/command_line.h"
 #include "platform/platform.h"
 
 namespace toolkit {
@@ -13,7 +14,7 @@ class TGameForm;
 class Program {
 public:
     // Initialises the application and creates the game window, which runs FormCreate.
-    explicit Program(platform::Platform& platform);
+    explicit Program(platform::Platform& platform, const LaunchOptions& options = {});
     ~Program();
 
     // Runs the message loop to the end of the process and gives the exit code. However the

@@ -35,7 +35,8 @@ constexpr int LabelHeight = 22;
 
 } // namespace
 
-TGameForm::TGameForm(toolkit::Application& application) : Form(application, "GameForm", DesignBounds)
+TGameForm::TGameForm(toolkit::Application& application, LaunchOptions options)
+    : Form(application, "GameForm", DesignBounds), launch(std::move(options))
 {
     GameForm = this;
     buildScene();

@@ -5,6 +5,7 @@
 #include "app/game_form.h"
 #include "app/unit_routines.h"
 #include "media/file_lookup.h"
+#include "media/media_places.h"
 #include "media/picture.h"
 #include "media/sound.h"
 #include "toolkit/application.h"
@@ -34,17 +35,20 @@ void TGameForm::FormCreate(Element*)
     Background->setBounds(0, 0, screen.width, screen.height);
 
     state.AppDir = programFolder(desktop.programPath());
-    state.MediaPrefix = state.AppDir + "/";
+    // The folder was lower-cased; its real name may have capitals.
+    const std::string folder = media::findFolder(state.AppDir).value_or(state.AppDir);
+    mediaPlaces = media::mediaPlaces(launch.userFolder, folder);
     // A catch sound that exists but cannot be opened is reported once the window is ready;
     // the rest of the start-up still runs, so the hens have their pictures.
     std::exception_ptr failure;
     try {
-        state.CatchSoundData = media::LoadWaveFile(state.MediaPrefix + "#_hen-catch.wav");
+        state.CatchSoundData = media::LoadWaveFile(mediaFile({"#_hen-catch.wav"}));
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    // The folder was lower-cased; its real name may have capitals.
-    desktop.setCurrentDirectory(media::findFolder(state.AppDir).value_or(state.AppDir));
+    // Every media file is found by its full path; the current directory only matters to files
+    // named on their own.
+    desktop.setCurrentDirectory(folder);
 
     try {
         loadBackground(1);
@@ -67,15 +71,18 @@ void TGameForm::FormCreate(Element*)
 bool TGameForm::loadBackground(int n)
 {
     const std::string stem = "#_background" + std::to_string(n);
-    for (const char* extension : {".bmp", ".jpg"}) {
-        const std::string name = stem + extension;
-        if (!media::fileExists(name))
-            continue;
-        // The first file that exists decides: a damaged bitmap does not fall back to the JPEG.
-        Background->setGraphic(media::loadPictureFile(name));
-        return true;
-    }
-    return false;
+    // The first file found decides: a damaged bitmap does not fall back to the JPEG, nor a damaged
+    // file of the user's to the default set.
+    const std::string found = mediaFile({stem + ".bmp", stem + ".jpg"});
+    if (found.empty())
+        return false;
+    Background->setGraphic(media::loadPictureFile(found));
+    return true;
+}
+
+std::string TGameForm::mediaFile(std::initializer_list<std::string> names) const
+{
+    return media::findMedia(mediaPlaces, names).value_or("");
 }
 
 void TGameForm::StartTimerTimer(Timer&)

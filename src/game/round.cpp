@@ -8,7 +8,6 @@
 #include "app/publisher.h"
 #include "app/unit_routines.h"
 #include "media/ani.h"
-#include "media/file_lookup.h"
 #include "media/sound.h"
 #include "toolkit/application.h"
 #include "toolkit/colors.h"
@@ -16,7 +15,6 @@
 namespace {
 
 constexpr int RoundSeconds = 300;
-constexpr char GameCursorFile[] = "#_game-cursor.ani";
 
 std::string gameOverCaption() { return std::string(" Hennix over  <") + publisher::WebAddress + ">"; }
 
@@ -67,11 +65,12 @@ void TGameForm::StartExitButtonClick(Element&)
         ZeitBar->setBarColor(toolkit::colors::Red);
         showHens->execute();
         ProcessMessageTimer->setEnabled(true);
-        if (media::fileExists(GameCursorFile)) {
+        const std::string cursorFile = mediaFile({"#_game-cursor.ani"});
+        if (!cursorFile.empty()) {
             // A file that cannot be read as a pointer leaves the standard arrow.
             std::shared_ptr<const platform::AnimatedPointer> pointer;
             try {
-                pointer = std::make_shared<const platform::AnimatedPointer>(media::loadAnimatedPointerFile(GameCursorFile));
+                pointer = std::make_shared<const platform::AnimatedPointer>(media::loadAnimatedPointerFile(cursorFile));
             } catch (const std::exception&) {
                 pointer = nullptr;
             }
@@ -117,7 +116,7 @@ void TGameForm::endGameExecute()
     disableImages->execute();
     for (Timer* timer : {ZeitTimer, MoveTimer, EnableTimer, ProcessMessageTimer, TavroTimer})
         timer->setEnabled(false);
-    media::PlayWaveFile(application().platform(), state.MediaPrefix + "#_game-over.wav");
+    media::PlayWaveFile(application().platform(), mediaFile({"#_game-over.wav"}));
     // Messages go on meanwhile: a Stop key here runs game over again from the start.
     Delay(1500);
     // Within the start-up phase the game goes on without a message.

@@ -13,14 +13,16 @@ void playCatchSound(TGameForm& form)
 {
     if (form.state.LetterSoundOn)
         return;
-    media::PlayWave(form.application().platform(), form.state.MediaPrefix + "#_hen-catch.wav", form.state.CatchSoundData.get());
+    // With the sound in memory a catch looks for no file.
+    const std::vector<uint8_t>* data = form.state.CatchSoundData.get();
+    media::PlayWave(form.application().platform(), data ? std::string() : form.mediaFile({"#_hen-catch.wav"}), data);
 }
 
 void playExplosionSound(TGameForm& form)
 {
     if (form.state.LetterSoundOn)
         return;
-    media::PlayWaveFile(form.application().platform(), form.state.MediaPrefix + "#_hen-explode.wav");
+    media::PlayWaveFile(form.application().platform(), form.mediaFile({"#_hen-explode.wav"}));
 }
 
 // Shows the dust cloud centred on the pointer.

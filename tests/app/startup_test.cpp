@@ -82,7 +82,6 @@ TEST(StartupTest, TheFolderIsLowerCasedAndMediaAreFoundInItFromAnywhere)
     for (char& c : lower)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(game.state().AppDir, lower);
-    EXPECT_EQ(game.state().MediaPrefix, lower + "/");
     ASSERT_NE(game.state().CatchSoundData, nullptr);
     EXPECT_EQ(game.state().CatchSoundData->size(), 16u);
 }

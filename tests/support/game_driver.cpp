@@ -10,8 +10,8 @@ GameDriver::GameDriver(GameOptions options) : platform_(options.screen, options.
         platform_.setProgramPath(options.programPath);
     else
         platform_.setProgramPath(std::string(HENNIX_TEST_DATA) + "/no-media/hennix");
-    platform_.start([this] {
-        Program program(platform_);
+    platform_.start([this, options] {
+        Program program(platform_, options.launch);
         program.application().trace = [this](const std::string& line) { platform_.note(line); };
         program_ = &program;
         const int code = program.run();

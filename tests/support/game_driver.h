@@ -20,8 +20,12 @@ namespace vk = platform::vk;
 
 struct GameOptions {
     platform::Size screen{1024, 768};
-    // The program's file; its folder is where the game looks for media. Empty: a folder without media.
+    // The program's file; its folder is where the game looks for media, and the default set is
+    // looked for in ../share/games/hennix from there. Empty: folders without media.
     std::string programPath;
+    // What the user chose; its userFolder is the first place media are looked for. The real home
+    // folder is never read: empty means no user folder.
+    LaunchOptions launch = {};
     uint32_t startTicks = 0;
 };
 

@@ -15,11 +15,11 @@ constexpr const char* noDisplay = "cannot open the display: no X11 or Wayland di
 
 } // namespace
 
-std::unique_ptr<Platform> makeSdlPlatform() {
-    return std::make_unique<SdlBackend>();
+std::unique_ptr<Platform> makeSdlPlatform(const DisplayChoice& choice) {
+    return std::make_unique<SdlBackend>(choice);
 }
 
-SdlBackend::SdlBackend() {
+SdlBackend::SdlBackend(const DisplayChoice& choice) {
     // Signals are ours: they close the window the ordinary way (signals.cpp).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Hennix");
@@ -42,6 +42,10 @@ SdlBackend::SdlBackend() {
     };
     if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) {
         throw std::runtime_error(noDisplay);
+    }
+    // The display system the user asked for, else SDL's own order.
+    if (choice.backend != VideoBackend::Automatic) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, choice.backend == VideoBackend::X11 ? "x11" : "wayland", SDL_HINT_OVERRIDE);
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());

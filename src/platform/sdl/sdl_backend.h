@@ -7,6 +7,7 @@
 //   pointer.cpp       pointer position, visibility and shapes
 #pragma once
 
+#include "platform/display_choice.h"
 #include "platform/platform.h"
 #include "platform/sdl/sound.h"
 #include "platform/sdl/wayland_frames.h"
@@ -22,7 +23,7 @@ namespace platform {
 
 class SdlBackend final : public Platform {
 public:
-    SdlBackend();
+    explicit SdlBackend(const DisplayChoice& choice);
     ~SdlBackend() override;
 
     uint32_t ticks() override;

@@ -1,6 +1,7 @@
 // The real desktop backend: SDL2 for the window, input and pointer, SDL2_mixer for sound.
 #pragma once
 
+#include "platform/display_choice.h"
 #include "platform/platform.h"
 
 #include <memory>
@@ -8,6 +9,6 @@
 namespace platform {
 
 // Opens the display. Throws std::runtime_error with a one-line reason when there is none.
-std::unique_ptr<Platform> makeSdlPlatform();
+std::unique_ptr<Platform> makeSdlPlatform(const DisplayChoice& choice = {});
 
 } // namespace platform

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line and environment of the game: --help, --version and the user's overrides.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display_choice.h"
+
+// Everything the user can choose when starting the game.
+struct LaunchOptions {
+    platform::DisplayChoice display;
+    std::string language;    // letter-sound language code as given ("de", "en-gb", "pt_BR"); empty: the default
+    std::string userFolder;  // the user's own media folder; empty: none (no home folder)
+};
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, Fail };
+    Action action = Action::Run;
+    LaunchOptions options;
+    // Help, Version: the text to print on standard output. Fail: the one line to print on standard
+    // error. Run: warnings about environment variables that were ignored, one per line, or empty.
+    std::string message;
+};
+
+// Reads an environment variable: its value, or nullptr when it is not set.
+using Environment = std::function<const char*(const char*)>;
+
+// Parses the arguments after the program's name. An option wins over its environment variable;
+// an empty variable counts as unset, and a variable with a bad value is ignored with a warning.
+// Pure: reads nothing but its arguments and `environment`.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments, const Environment& environment);
+
+// Exit codes of a run that ends before the game starts.
+inline constexpr int kExitUsage = 2;
