@@ -23,12 +23,17 @@ std::string corpusDir()
 }
 
 namespace {
-// Without the shared corpus there is nothing to compare with: say so once and skip.
+// Without the shared corpus there is nothing to compare with: say so once and skip, unless the
+// corpus is required (CI sets HENNIX_REQUIRE_MEDIA_CORPUS): then the tests run and fail on it.
 struct CorpusEnvironment : ::testing::Environment {
     void SetUp() override
     {
-        if (corpusDir().empty())
+        if (!corpusDir().empty() && std::filesystem::exists(corpusDir() + "/MANIFEST.tsv"))
+            return;
+        const char* required = std::getenv("HENNIX_REQUIRE_MEDIA_CORPUS");
+        if (!required || !*required || std::string(required) == "0")
             GTEST_SKIP() << "the shared media corpus was not found at configure time";
+        std::fprintf(stderr, "the shared media corpus is required but was not found at \"%s\" (HENNIX_MEDIA_CORPUS)\n", corpusDir().c_str());
     }
 };
 const auto* const corpusEnvironment = ::testing::AddGlobalTestEnvironment(new CorpusEnvironment);
