@@ -1,7 +1,12 @@
-// Loading and first drawing of a 1920 x 1080 JPEG background (the header is read at load time, the image
-// decoded at first drawing), against libjpeg's own djpeg decoding the same file.
+// Loading and first drawing of a JPEG background on a 1920 x 1080 screen (the header is read at load
+// time, the picture decoded and drawn at the first repaint), against libjpeg decoding the same file in
+// this process, for a screen-sized photo and for a made-up 50-megapixel one (8160 x 6120, baseline and
+// progressive). After the timings it prints each photo's ratio (medians when repeated) and how much
+// resident memory its load and first drawing need at their peak, and libjpeg's full decode's.
 //
-// The picture is made here with libjpeg: a smooth gradient with some texture, quality 90, 4:2:0.
+//   jpeg_load_bench --benchmark_repetitions=5
+//
+// The photos are made here with libjpeg: smooth gradients with some texture, quality 90, 4:2:0.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
@@ -9,133 +14,223 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "../tests/support/jpeg_writer.h"
+#include "../tests/support/peak_resident.h"
 #include "media/jpeg.h"
 #include "media/picture.h"
+#include "platform/headless/headless_platform.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+#include "toolkit/picture.h"
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
 
-std::vector<uint8_t> makeJpeg()
-{
-    jpeg_compress_struct c {};
-    jpeg_error_mgr err {};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = kWidth;
-    c.image_height = kHeight;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(kWidth * 3);
-    uint32_t noise = 12345;
-    while (c.next_scanline < c.image_height) {
-        int y = int(c.next_scanline);
-        for (int x = 0; x < kWidth; ++x) {
-            noise = noise * 1103515245 + 12345;
-            int n = int(noise >> 28);
-            row[3 * x] = uint8_t((x * 255 / kWidth + n) & 255);
-            row[3 * x + 1] = uint8_t((y * 255 / kHeight + ((x / 40 + y / 40) % 2) * 40) & 255);
-            row[3 * x + 2] = uint8_t(((x + y) / 16 % 256 + n) & 255);
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::vector<uint8_t> bytes(out, out + size);
-    std::free(out);
-    return bytes;
-}
-
-struct Fixture {
-    std::vector<uint8_t> bytes = makeJpeg();
+struct Photo {
+    std::string name;
+    int width, height;
+    bool progressive;
     std::string path;
-    Fixture()
-    {
-        path = (std::filesystem::temp_directory_path() / "hennix-bench-#_background1.jpg").string();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    ~Fixture() { std::filesystem::remove(path); }
+    size_t bytes = 0;
 };
 
-Fixture& fixture()
+std::vector<Photo>& photos()
 {
-    static Fixture f;
-    return f;
+    static std::vector<Photo> list = {
+        { "screen", kScreenWidth, kScreenHeight, false, {} },
+        { "50MP", 8160, 6120, false, {} },
+        { "50MP-progressive", 8160, 6120, true, {} },
+    };
+    return list;
 }
 
-// What the game does: loadPictureFile when the background is set, pixels() when it is first drawn.
-void LoadPictureFileAndFirstDraw(benchmark::State& state)
+void makePhotos()
+{
+    const auto folder = std::filesystem::temp_directory_path();
+    for (Photo& p : photos()) {
+        test_jpeg::Options options;
+        options.progressive = p.progressive;
+        const auto bytes = test_jpeg::makeJpeg(p.width, p.height, test_jpeg::photoLike(p.width, p.height), options);
+        p.path = (folder / ("hennix-bench-" + p.name + ".jpg")).string();
+        p.bytes = bytes.size();
+        std::ofstream(p.path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+}
+
+void removePhotos()
+{
+    for (const Photo& p : photos())
+        std::filesystem::remove(p.path);
+}
+
+// The game's background: a stretched, centred picture over the whole 1920 x 1080 window.
+struct Screen {
+    platform::headless::HeadlessPlatform desktop { { kScreenWidth, kScreenHeight } };
+    toolkit::Application app { desktop };
+    toolkit::Form form { app, "Form", { 0, 0, kScreenWidth, kScreenHeight } };
+    toolkit::Picture& background = form.make<toolkit::Picture>("Background", toolkit::Rect { 0, 0, kScreenWidth, kScreenHeight });
+
+    Screen()
+    {
+        background.setEnabled(false);
+        background.setStretch(true);
+        background.setCenter(true);
+        app.showMainWindow();
+        form.repaintNow();
+    }
+    void loadAndDraw(const std::string& path)
+    {
+        background.setGraphic(media::loadPictureFile(path));
+        form.repaintNow();
+        background.setGraphic(nullptr);
+    }
+};
+
+// What the game does: loadPictureFile when the background is set, and the decode that the first drawing
+// asks for, at the screen's size.
+void LoadAndFirstDraw(benchmark::State& state, const Photo* photo)
 {
     for (auto _ : state) {
-        auto graphic = media::loadPictureFile(fixture().path);
-        benchmark::DoNotOptimize(graphic->pixels().pixels.data());
+        auto graphic = media::loadPictureFile(photo->path);
+        benchmark::DoNotOptimize(graphic->pixelsFor({ kScreenWidth, kScreenHeight }).pixels.data());
     }
-    state.counters["bytes"] = double(fixture().bytes.size());
+    state.counters["file_MB"] = double(photo->bytes) / 1e6;
 }
 
-// Load time alone: reading the file and checking the header.
-void LoadPictureFileOnly(benchmark::State& state)
+// The same with the whole first repaint of the window: the picture scaled to the screen and copied
+// into the frame.
+void LoadAndFirstRepaint(benchmark::State& state, const Photo* photo)
+{
+    Screen screen;
+    for (auto _ : state)
+        screen.loadAndDraw(photo->path);
+}
+
+// Load time alone: opening the file and checking the header.
+void LoadOnly(benchmark::State& state, const Photo* photo)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(media::loadPictureFile(fixture().path));
+        benchmark::DoNotOptimize(media::loadPictureFile(photo->path));
 }
 
-// The same decode from memory (no file access).
-void LoadJpegFromMemoryAndFirstDraw(benchmark::State& state)
+// libjpeg decoding the whole file into RGB rows, as djpeg does, in this process, from the file in
+// memory into a buffer made once; `eighths` < 8 decodes at that scale, as djpeg -scale does.
+void decodeWithLibjpeg(const std::vector<uint8_t>& file, std::vector<uint8_t>& rgb, int eighths)
 {
-    for (auto _ : state) {
-        auto graphic = media::loadJpeg(fixture().bytes);
-        benchmark::DoNotOptimize(graphic->pixels().pixels.data());
+    jpeg_decompress_struct d {};
+    jpeg_error_mgr err {};
+    d.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, file.data(), file.size());
+    jpeg_read_header(&d, TRUE);
+    d.scale_num = unsigned(eighths);
+    d.scale_denom = 8;
+    jpeg_start_decompress(&d);
+    rgb.resize(size_t(d.output_width) * d.output_height * 3);
+    while (d.output_scanline < d.output_height) {
+        JSAMPROW r = rgb.data() + size_t(d.output_scanline) * d.output_width * 3;
+        jpeg_read_scanlines(&d, &r, 1);
     }
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
 }
 
-// libjpeg decoding into RGB rows as djpeg does it, in this process.
-void LibjpegDecodeInProcess(benchmark::State& state)
+std::vector<uint8_t> fileBytes(const std::string& path)
 {
-    std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void LibjpegDecodeInProcess(benchmark::State& state, const Photo* photo, int eighths)
+{
+    const auto file = fileBytes(photo->path);
+    std::vector<uint8_t> rgb;
+    decodeWithLibjpeg(file, rgb, eighths);
     for (auto _ : state) {
-        jpeg_decompress_struct d {};
-        jpeg_error_mgr err {};
-        d.err = jpeg_std_error(&err);
-        jpeg_create_decompress(&d);
-        jpeg_mem_src(&d, fixture().bytes.data(), fixture().bytes.size());
-        jpeg_read_header(&d, TRUE);
-        jpeg_start_decompress(&d);
-        while (d.output_scanline < d.output_height) {
-            JSAMPROW r = rgb.data() + size_t(d.output_scanline) * kWidth * 3;
-            jpeg_read_scanlines(&d, &r, 1);
-        }
-        jpeg_finish_decompress(&d);
-        jpeg_destroy_decompress(&d);
+        decodeWithLibjpeg(file, rgb, eighths);
         benchmark::DoNotOptimize(rgb.data());
     }
 }
 
 // The djpeg program itself, started once per iteration, writing PPM to /dev/null.
-void DjpegProcess(benchmark::State& state)
+void DjpegProcess(benchmark::State& state, const Photo* photo)
 {
-    std::string command = "djpeg -pnm -outfile /dev/null '" + fixture().path + "'";
+    const std::string command = "djpeg -pnm -outfile /dev/null '" + photo->path + "'";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("djpeg failed");
 }
 
+// Prints as usual and keeps each benchmark's times (the medians when repeated) for the summary.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    struct Times {
+        double real = 0, cpu = 0;
+    };
+    std::map<std::string, Times> times;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name == "median")
+                times[r.run_name.str()] = { r.GetAdjustedRealTime(), r.GetAdjustedCPUTime() };
+    }
+};
+
 } // namespace
 
-BENCHMARK(LoadPictureFileAndFirstDraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadPictureFileOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LoadJpegFromMemoryAndFirstDraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(LibjpegDecodeInProcess)->Unit(benchmark::kMillisecond);
-BENCHMARK(DjpegProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    makePhotos();
+    for (const Photo& p : photos()) {
+        const int eighths = media::jpegScaleEighths({ p.width, p.height }, { kScreenWidth, kScreenHeight });
+        benchmark::RegisterBenchmark(("LoadAndFirstDraw/" + p.name).c_str(), LoadAndFirstDraw, &p)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LoadAndFirstRepaint/" + p.name).c_str(), LoadAndFirstRepaint, &p)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LoadOnly/" + p.name).c_str(), LoadOnly, &p)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("LibjpegDecodeInProcess/" + p.name).c_str(), LibjpegDecodeInProcess, &p, 8)
+            ->Unit(benchmark::kMillisecond);
+        if (eighths < 8)
+            benchmark::RegisterBenchmark(("LibjpegDecodeInProcess/" + p.name + "/scale" + std::to_string(eighths) + "of8").c_str(),
+                LibjpegDecodeInProcess, &p, eighths)
+                ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("DjpegProcess/screen", DjpegProcess, &photos()[0])->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+
+    std::printf("\nLoad and first drawing at %d x %d against libjpeg's in-process decoding of the same file (ratios of\n"
+                "wall-clock and of processor time; with the repaint: the picture also scaled to the screen and copied\n"
+                "into the frame; peak: resident memory the load and first repaint add at their peak):\n",
+        kScreenWidth, kScreenHeight);
+    std::printf("%-17s %7s %5s %9s %10s %6s %6s %11s %10s %8s %10s\n", "photo", "file MB", "scale", "ours ms", "libjpeg ms", "ratio",
+        "cpu", "+repaint ms", "ratio, cpu", "peak MB", "libjpeg MB");
+    Screen screen;
+    for (const Photo& p : photos()) {
+        const auto ours = collector.times.find("LoadAndFirstDraw/" + p.name);
+        const auto repaint = collector.times.find("LoadAndFirstRepaint/" + p.name);
+        const auto theirs = collector.times.find("LibjpegDecodeInProcess/" + p.name);
+        const int eighths = media::jpegScaleEighths({ p.width, p.height }, { kScreenWidth, kScreenHeight });
+        const int64_t peak = test_memory::peakResidentGrowth([&] { screen.loadAndDraw(p.path); });
+        const int64_t theirPeak = test_memory::peakResidentGrowth([&] {
+            std::vector<uint8_t> rgb;
+            decodeWithLibjpeg(fileBytes(p.path), rgb, 8);
+        });
+        if (ours == collector.times.end() || repaint == collector.times.end() || theirs == collector.times.end())
+            continue;
+        const auto& t = theirs->second;
+        std::printf("%-17s %7.1f %3d/8 %9.1f %10.1f %6.2f %6.2f %11.1f %4.2f, %4.2f %8.1f %10.1f\n", p.name.c_str(), double(p.bytes) / 1e6,
+            eighths, ours->second.real, t.real, ours->second.real / t.real, ours->second.cpu / t.cpu, repaint->second.real,
+            repaint->second.real / t.real, repaint->second.cpu / t.cpu, double(peak) / 1024, double(theirPeak) / 1024);
+    }
+    removePhotos();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
-# Media benchmarks: loading and first drawing of a full-HD JPEG background, against djpeg.
+# Media benchmarks: loading and first drawing of a JPEG background, a screen-sized one and a 50-megapixel
+# photo, against libjpeg decoding the same files.
 add_executable(jpeg_load_bench ${CMAKE_CURRENT_LIST_DIR}/jpeg_load.cpp)
-target_link_libraries(jpeg_load_bench PRIVATE hennix_media JPEG::JPEG benchmark::benchmark)
+target_link_libraries(jpeg_load_bench PRIVATE hennix_media hennix_headless JPEG::JPEG benchmark::benchmark)
 
 # Sound: from the play request of the preloaded catch sound to the first buffer handed to the device.
 add_executable(sound_latency_bench ${CMAKE_CURRENT_LIST_DIR}/sound_latency.cpp)

@@ -1,4 +1,5 @@
-// libFuzzer: the JPEG header check and the decode at first drawing.
+// libFuzzer: the JPEG header check and the decodes at first drawing, reduced for a small screen and at
+// full size.
 #include "media/jpeg.h"
 
 #include <cstddef>
@@ -11,9 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     try {
         auto graphic = media::loadJpeg(std::vector<uint8_t>(data, data + size));
-        const auto& bitmap = graphic->pixels();
-        volatile uint32_t sink = bitmap.pixels.empty() ? 0 : bitmap.pixels.back();
-        (void)sink;
+        for (toolkit::Size drawn : { toolkit::Size { 31, 17 }, graphic->size() }) {
+            const auto& bitmap = graphic->pixelsFor(drawn);
+            volatile uint32_t sink = bitmap.pixels.empty() ? 0 : bitmap.pixels.back();
+            (void)sink;
+        }
     } catch (const media::DecodeError&) {
     }
     return 0;

@@ -1,4 +1,5 @@
-// Little-endian reads over a byte span, every length checked against what is left.
+// Little-endian reads over a byte span (big-endian where a format says so), every length checked
+// against what is left.
 //
 // Every decoder of outside files reads through this one helper. A read past the end throws
 // DecodeError with the text the decoder gave for a file that ends too early.
@@ -54,6 +55,21 @@ public:
         return v;
     }
     int32_t i32() { return static_cast<int32_t>(u32()); }
+    uint16_t u16be()
+    {
+        need(2);
+        uint16_t v = uint16_t(data_[pos_] << 8 | data_[pos_ + 1]);
+        pos_ += 2;
+        return v;
+    }
+    uint32_t u32be()
+    {
+        need(4);
+        uint32_t v
+            = uint32_t(data_[pos_]) << 24 | uint32_t(data_[pos_ + 1]) << 16 | uint32_t(data_[pos_ + 2]) << 8 | uint32_t(data_[pos_ + 3]);
+        pos_ += 4;
+        return v;
+    }
 
     // True (and consumed) when the next bytes are the given tag, such as "RIFF" or "BM".
     bool tag(const char* text)

@@ -124,18 +124,26 @@ bool fileExists(const std::string& path)
     return findFile(path).has_value();
 }
 
-FileBytes readWholeFile(const std::string& resolvedPath, size_t maxBytes)
+OpenFile openFileForReading(const std::string& resolvedPath)
 {
     int fd = ::open(resolvedPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw DecodeError(std::string("the file cannot be opened (") + std::strerror(errno) + ")");
-    std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
     struct stat st { };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         throw DecodeError("the file cannot be read");
-    if (static_cast<uint64_t>(st.st_size) > maxBytes)
-        throw DecodeError("the file is too large (" + std::to_string(st.st_size) + " bytes)");
-    FileBytes bytes(static_cast<size_t>(st.st_size));
+    }
+    return { fd, static_cast<uint64_t>(st.st_size) };
+}
+
+FileBytes readWholeFile(const std::string& resolvedPath, size_t maxBytes)
+{
+    auto [fd, size] = openFileForReading(resolvedPath);
+    std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
+    if (size > maxBytes)
+        throw DecodeError("the file is too large (" + std::to_string(size) + " bytes)");
+    FileBytes bytes(static_cast<size_t>(size));
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);

@@ -23,6 +23,14 @@ std::optional<std::string> findFolder(const std::string& path);
 // findFile(path) found something.
 bool fileExists(const std::string& path);
 
+// A descriptor (close-on-exec) of the regular file at an already resolved path, and its size. Throws
+// DecodeError when it cannot be opened or is not a regular file.
+struct OpenFile {
+    int descriptor;
+    uint64_t size;
+};
+OpenFile openFileForReading(const std::string& resolvedPath);
+
 // The whole file at an already resolved path. Throws DecodeError when it cannot be opened or read,
 // or is larger than maxBytes (checked before anything is allocated).
 using FileBytes = std::vector<uint8_t, toolkit::LargeBlockAllocator<uint8_t>>;

@@ -1,64 +1,62 @@
 #include "media/jpeg.h"
 
-#include <jpeglib.h>
-
-#include <csetjmp>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <new>
+#include <span>
 #include <string>
 
-#include "media/byte_reader.h"
-#include "media/limits.h"
+#include <unistd.h>
 
-// libjpeg ends the process on an error unless error_exit is replaced. Ours jumps back with longjmp to the
-// one function that called setjmp. Those functions hold no C++ object with a destructor and touch nothing
-// but plain structs, so the jump skips no destructor; everything C++ lives in their callers.
+#include "media/byte_reader.h"
+#include "media/exif.h"
+#include "media/file_lookup.h"
+#include "media/jpeg_decode.h"
+#include "media/jpeg_session.h"
+#include "media/limits.h"
 
 namespace media {
 namespace {
 
-constexpr int kMaxScans = 500; // a progressive file with more is a trap (one scan can cost a full pass)
+using jpeg::Session;
 
-struct ErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-struct Session {
-    jpeg_decompress_struct cinfo;
-    ErrorManager err;
-    jpeg_progress_mgr progress;
-};
-
-[[noreturn]] void onError(j_common_ptr c)
-{
-    auto* e = reinterpret_cast<ErrorManager*>(c->err);
-    (*c->err->format_message)(c, e->message);
-    std::longjmp(e->jump, 1);
-}
-
-void onMessage(j_common_ptr, int) { } // warnings ("Corrupt JPEG data") are not reported
-
-void onProgress(j_common_ptr c)
-{
-    auto* d = reinterpret_cast<j_decompress_ptr>(c);
-    if (d->input_scan_number > kMaxScans) {
-        auto* e = reinterpret_cast<ErrorManager*>(c->err);
-        std::snprintf(e->message, sizeof e->message, "the JPEG file has more than %d scans", kMaxScans);
-        std::longjmp(e->jump, 1);
+// Where a graphic's compressed data come from: its file, kept open, or bytes in memory; read as a stream.
+class JpegInput {
+public:
+    explicit JpegInput(const std::string& resolvedPath)
+    {
+        const OpenFile file = openFileForReading(resolvedPath);
+        size_ = file.size;
+        stream_ = fdopen(file.descriptor, "rb");
+        if (!stream_) {
+            ::close(file.descriptor);
+            throw DecodeError("the file cannot be read");
+        }
+        std::setvbuf(stream_, nullptr, _IOFBF, 64 << 10);
     }
-}
+    explicit JpegInput(std::vector<uint8_t> bytes)
+        : bytes_(std::move(bytes))
+        , size_(bytes_.size())
+    {
+        if (!bytes_.empty() && !(stream_ = fmemopen(bytes_.data(), bytes_.size(), "rb")))
+            throw std::bad_alloc();
+    }
+    ~JpegInput()
+    {
+        if (stream_)
+            std::fclose(stream_);
+    }
+    JpegInput(const JpegInput&) = delete;
+    JpegInput& operator=(const JpegInput&) = delete;
 
-void prepare(Session& s)
-{
-    std::memset(&s, 0, sizeof s);
-    s.cinfo.err = jpeg_std_error(&s.err.pub);
-    s.err.pub.error_exit = onError;
-    s.err.pub.emit_message = onMessage;
-    s.progress.progress_monitor = onProgress;
-}
+    uint64_t size() const { return size_; }
+    std::FILE* stream() const { return stream_; }
+
+private:
+    std::vector<uint8_t> bytes_;
+    uint64_t size_ = 0;
+    std::FILE* stream_ = nullptr;
+};
 
 // Mirrors libjpeg's own test in jpeg_make_d_derived_tbl, which otherwise fails only when decoding starts.
 bool huffmanTableSound(const JHUFF_TBL* t, bool dc)
@@ -87,19 +85,42 @@ bool huffmanTableSound(const JHUFF_TBL* t, bool dc)
     return true;
 }
 
+// A file whose scans are decoded one after another (progressive ones) keeps every coefficient of the
+// picture while it decodes: this many bytes, as libjpeg's coefficient buffer holds them.
+uint64_t wholeCoefficientBytes(const jpeg_decompress_struct& c)
+{
+    uint64_t bytes = 0;
+    for (int i = 0; i < c.num_components; ++i) {
+        const jpeg_component_info& comp = c.comp_info[i];
+        auto roundUp = [](uint64_t n, uint64_t m) { return m ? (n + m - 1) / m * m : n; };
+        bytes += roundUp(comp.width_in_blocks, comp.h_samp_factor) * roundUp(comp.height_in_blocks, comp.v_samp_factor)
+            * DCTSIZE2 * sizeof(JCOEF);
+    }
+    return bytes;
+}
+
+bool tooLarge(const jpeg_decompress_struct& c)
+{
+    if (c.image_width > unsigned(limits::kMaxJpegSide) || c.image_height > unsigned(limits::kMaxJpegSide))
+        return true;
+    if (jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&c)))
+        return wholeCoefficientBytes(c) > limits::kMaxJpegCoefficientBytes;
+    return uint64_t(c.image_width) * c.image_height > limits::kMaxJpegPixels;
+}
+
 // Returns an empty string when the header is acceptable, else the reason. No C++ objects here (setjmp).
-const char* checkHeader(Session& s, const uint8_t* data, size_t size)
+const char* checkHeader(Session& s, std::FILE* stream)
 {
     if (setjmp(s.err.jump))
         return s.err.message;
     jpeg_create_decompress(&s.cinfo);
-    jpeg_mem_src(&s.cinfo, data, static_cast<unsigned long>(size));
+    jpeg::readFrom(s, stream);
+    jpeg_save_markers(&s.cinfo, JPEG_APP0 + 1, 0xFFFF); // Exif
     jpeg_read_header(&s.cinfo, TRUE);
     const jpeg_decompress_struct& c = s.cinfo;
     if (c.data_precision != 8)
         return "JPEG files with more than 8 bits per sample are not supported";
-    if (c.image_width > unsigned(limits::kMaxPictureSide) || c.image_height > unsigned(limits::kMaxPictureSide)
-        || uint64_t(c.image_width) * c.image_height > limits::kMaxPicturePixels)
+    if (tooLarge(c))
         return "the picture is too large";
     switch (c.jpeg_color_space) {
     case JCS_GRAYSCALE:
@@ -122,98 +143,89 @@ const char* checkHeader(Session& s, const uint8_t* data, size_t size)
     return "";
 }
 
-// Decodes into `pixels` (width x height, already filled). Stops at the first error, keeping the rows so far.
-void decodeInto(Session& s, const uint8_t* data, size_t size, uint32_t* pixels, JDIMENSION width, JDIMENSION height)
+int orientationOf(const jpeg_decompress_struct& c)
 {
-    if (setjmp(s.err.jump))
-        return;
-    jpeg_create_decompress(&s.cinfo);
-    s.cinfo.progress = &s.progress;
-    jpeg_mem_src(&s.cinfo, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&s.cinfo, TRUE);
-    if (s.cinfo.image_width != width || s.cinfo.image_height != height)
-        return;
-    const bool cmyk = s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK;
-    s.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-    jpeg_start_decompress(&s.cinfo);
-    if (s.cinfo.output_width != width || s.cinfo.output_height != height)
-        return;
-    JSAMPARRAY cmykRow = cmyk ? (*s.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.cinfo), JPOOL_IMAGE, width * 4, 1) : nullptr;
-    while (s.cinfo.output_scanline < height) {
-        uint32_t* dst = pixels + size_t(s.cinfo.output_scanline) * width;
-        JSAMPROW row = cmyk ? cmykRow[0] : reinterpret_cast<JSAMPROW>(dst);
-        if (jpeg_read_scanlines(&s.cinfo, &row, 1) != 1)
-            return;
-        if (cmyk) {
-            // Adobe stores inverted CMYK: each value is already 255 - ink, so red = c * k / 255 (as djpeg).
-            for (JDIMENSION x = 0; x < width; ++x) {
-                const JSAMPLE* p = row + 4 * x;
-                auto mul = [k = p[3]](int v) { return uint32_t((v * k + 127) / 255); };
-                dst[x] = 0xFF000000u | mul(p[0]) << 16 | mul(p[1]) << 8 | mul(p[2]);
-            }
-        }
-    }
-    jpeg_finish_decompress(&s.cinfo);
+    for (jpeg_saved_marker_ptr m = c.marker_list; m; m = m->next)
+        if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::equal(m->data, m->data + 6, "Exif\0\0"))
+            return exifOrientation(std::span<const uint8_t>(m->data, m->data_length));
+    return 1;
 }
 
 class JpegGraphic final : public toolkit::Graphic {
 public:
-    JpegGraphic(std::vector<uint8_t> file, int width, int height)
-        : file_(std::move(file))
-        , width_(width)
-        , height_(height)
+    JpegGraphic(std::unique_ptr<JpegInput> input, toolkit::Size stored, int orientation)
+        : input_(std::move(input))
+        , stored_(stored)
+        , orientation_(orientation)
+        , shown_(orientation >= 5 ? toolkit::Size { stored.height, stored.width } : stored)
     {
     }
 
-    toolkit::Size size() const override { return { width_, height_ }; }
+    toolkit::Size size() const override { return shown_; }
 
-    const toolkit::Bitmap& pixels() const override
+    // Decodes once for the first size asked, and again only for a larger one while the picture has
+    // not been decoded at its full size.
+    const toolkit::Bitmap& pixelsFor(toolkit::Size drawn) const override
     {
-        if (decoded_)
+        const toolkit::Size want { std::clamp(drawn.width, 0, shown_.width), std::clamp(drawn.height, 0, shown_.height) };
+        if (decoded_ && (!input_ || (want.width <= decodedFor_.width && want.height <= decodedFor_.height)))
             return bitmap_;
-        decoded_ = true; // once, whatever happens
+        decoded_ = true;
+        decodedFor_ = want;
+        bitmap_ = toolkit::Bitmap();
         try {
-            bitmap_ = toolkit::Bitmap(width_, height_, 0);
-            auto session = std::make_unique<Session>();
-            prepare(*session);
-            decodeInto(*session, file_.data(), file_.size(), bitmap_.pixels.data(), JDIMENSION(width_), JDIMENSION(height_));
-            jpeg_destroy_decompress(&session->cinfo);
+            bitmap_ = jpeg::decode(input_->stream(), jpeg::planFor(stored_, orientation_, want));
         } catch (const std::bad_alloc&) {
             bitmap_ = toolkit::Bitmap();
         }
-        file_.clear();
-        file_.shrink_to_fit();
+        if (want == shown_)
+            input_.reset(); // nothing larger can be asked for
         return bitmap_;
     }
 
 private:
-    mutable std::vector<uint8_t> file_;
+    mutable std::unique_ptr<JpegInput> input_;
+    toolkit::Size stored_;
+    int orientation_;
+    toolkit::Size shown_;
     mutable toolkit::Bitmap bitmap_;
     mutable bool decoded_ = false;
-    int width_;
-    int height_;
+    mutable toolkit::Size decodedFor_;
 };
 
-} // namespace
-
-std::shared_ptr<const toolkit::Graphic> loadJpeg(std::vector<uint8_t> file)
+std::shared_ptr<const toolkit::Graphic> load(std::unique_ptr<JpegInput> input)
 {
-    if (file.empty())
+    if (input->size() == 0)
         throw DecodeError("the file is empty");
-    if (file.size() < 2 || file[0] != 0xFF || file[1] != 0xD8)
+    uint8_t start[2] = {};
+    std::rewind(input->stream());
+    if (std::fread(start, 1, 2, input->stream()) != 2 || start[0] != 0xFF || start[1] != 0xD8)
         throw DecodeError("it is not a JPEG file");
     auto session = std::make_unique<Session>();
-    prepare(*session);
-    const char* reason = checkHeader(*session, file.data(), file.size());
+    jpeg::prepare(*session);
+    const char* reason = checkHeader(*session, input->stream());
     const bool libjpegSaid = reason == session->err.message;
     std::string text = reason;
-    int width = int(session->cinfo.image_width), height = int(session->cinfo.image_height);
+    const toolkit::Size stored { int(session->cinfo.image_width), int(session->cinfo.image_height) };
+    const int orientation = text.empty() ? orientationOf(session->cinfo) : 1;
     jpeg_destroy_decompress(&session->cinfo);
     if (libjpegSaid)
         throw DecodeError("the JPEG data are damaged or not supported (libjpeg: " + text + ")");
     if (!text.empty())
         throw DecodeError(text);
-    return std::make_shared<JpegGraphic>(std::move(file), width, height);
+    return std::make_shared<JpegGraphic>(std::move(input), stored, orientation);
+}
+
+} // namespace
+
+std::shared_ptr<const toolkit::Graphic> loadJpegFile(const std::string& resolvedPath)
+{
+    return load(std::make_unique<JpegInput>(resolvedPath));
+}
+
+std::shared_ptr<const toolkit::Graphic> loadJpeg(std::vector<uint8_t> file)
+{
+    return load(std::make_unique<JpegInput>(std::move(file)));
 }
 
 } // namespace media

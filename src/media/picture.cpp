@@ -21,11 +21,10 @@ std::shared_ptr<const toolkit::Graphic> loadPictureFile(const std::string& path)
         auto found = findFile(path);
         if (!found)
             throw DecodeError("the file does not exist");
-        auto bytes = readWholeFile(*found, limits::kMaxPictureFileBytes);
         if (bmp)
-            return std::make_shared<toolkit::BitmapGraphic>(decodeBmp(bytes));
-        // A JPEG keeps its compressed data, a small fraction of its pixels, for decoding when first drawn.
-        return loadJpeg(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+            return std::make_shared<toolkit::BitmapGraphic>(decodeBmp(readWholeFile(*found, limits::kMaxPictureFileBytes)));
+        // A JPEG keeps its file open, and reads it when first drawn, at the size it is drawn at.
+        return loadJpegFile(*found);
     } catch (const DecodeError& e) {
         throw std::runtime_error("Cannot load picture \"" + path + "\": " + e.what());
     } catch (const std::bad_alloc&) {

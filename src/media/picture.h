@@ -9,8 +9,8 @@
 namespace media {
 
 // The extension (.bmp, .jpg or .jpeg, any letter case) chooses the decoder; the file is found through
-// findFile. A BMP is decoded at once; a JPEG's header is checked now and its image decoded when first
-// drawn. Throws std::runtime_error naming the file and the reason, e.g.
+// findFile. A BMP is decoded at once; a JPEG's header is checked now and its image decoded from the
+// file when first drawn. Throws std::runtime_error naming the file and the reason, e.g.
 // Cannot load picture "#_background1.bmp": the bitmap header is damaged (unknown header size 66)
 std::shared_ptr<const toolkit::Graphic> loadPictureFile(const std::string& path);
 

@@ -26,6 +26,15 @@ struct Bitmap {
 
     Bitmap() = default;
     Bitmap(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+    // For a decoder that writes every pixel: the pixels are left unset.
+    static Bitmap unfilled(int w, int h)
+    {
+        Bitmap b;
+        b.width = w;
+        b.height = h;
+        b.pixels = Pixels(size_t(w) * size_t(h));
+        return b;
+    }
     uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     uint32_t& at(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     bool empty() const { return width <= 0 || height <= 0; }
@@ -37,8 +46,13 @@ class Graphic {
 public:
     virtual ~Graphic() = default;
     virtual Size size() const = 0;
-    // Never fails: a graphic whose data break while decoding gives what it could decode.
-    virtual const Bitmap& pixels() const = 0;
+    // The pixels for drawing at `drawn`: the graphic at its own size, or smaller but still at least
+    // `drawn` on each side where it is larger (a photo decodes no more than the screen shows); the
+    // caller scales them to `drawn`. Never fails: a graphic whose data break while decoding gives
+    // what it could decode.
+    virtual const Bitmap& pixelsFor(Size drawn) const = 0;
+    // At the graphic's own size.
+    const Bitmap& pixels() const { return pixelsFor(size()); }
 };
 
 // A graphic whose pixels are in memory from the start.
@@ -46,7 +60,7 @@ class BitmapGraphic final : public Graphic {
 public:
     explicit BitmapGraphic(Bitmap bitmap) : bitmap_(std::move(bitmap)) {}
     Size size() const override { return {bitmap_.width, bitmap_.height}; }
-    const Bitmap& pixels() const override { return bitmap_; }
+    const Bitmap& pixelsFor(Size) const override { return bitmap_; }
 
 private:
     Bitmap bitmap_;

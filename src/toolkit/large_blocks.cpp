@@ -18,13 +18,26 @@ size_t pageRounded(size_t bytes)
     return (bytes + page - 1) / page * page;
 }
 
+// What is mapped for a block: whole small pages, or whole huge pages where that wastes at most an
+// eighth of the block. A tail of small pages costs a page fault for every 4 KB touched, which on
+// some virtual machines is most of the time a new full-screen picture takes (1920 x 1080 x 4 bytes
+// is 92 KB short of four huge pages).
+size_t mappedLength(size_t bytes)
+{
+    const size_t small = pageRounded(bytes);
+    if (small > SIZE_MAX - kHugePage)
+        return small;
+    const size_t huge = (small + kHugePage - 1) & ~(kHugePage - 1);
+    return huge - small <= small / 8 ? huge : small;
+}
+
 } // namespace
 
 void* mapLargeBlock(size_t bytes)
 {
     for (size_t seen = largestAskedFor.load(std::memory_order_relaxed);
          bytes > seen && !largestAskedFor.compare_exchange_weak(seen, bytes, std::memory_order_relaxed);) { }
-    const size_t length = pageRounded(bytes);
+    const size_t length = mappedLength(bytes);
     if (length < bytes || length > SIZE_MAX - kHugePage)
         throw std::bad_alloc();
     // Map a huge page more than needed, then trim both ends so the block starts on a huge page.
@@ -48,7 +61,7 @@ void* mapLargeBlock(size_t bytes)
 void unmapLargeBlock(void* block, size_t bytes) noexcept
 {
     if (block)
-        munmap(block, pageRounded(bytes));
+        munmap(block, mappedLength(bytes));
 }
 
 size_t largestBlockAskedFor() { return largestAskedFor.load(std::memory_order_relaxed); }

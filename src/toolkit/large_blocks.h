@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace toolkit {
 
@@ -47,6 +48,19 @@ struct LargeBlockAllocator {
             std::allocator<T>().deallocate(block, n);
         else
             unmapLargeBlock(block, n * sizeof(T));
+    }
+
+    // An element made without a value is left as it is: a picture about to be overwritten whole
+    // is not filled first (a mapped block starts zeroed, one from the heap does not).
+    template<typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template<typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 
     friend bool operator==(const LargeBlockAllocator&, const LargeBlockAllocator&) { return true; }

@@ -85,7 +85,7 @@ const Bitmap* Picture::prepared(const Rect& target) const
 {
     if (target.empty())
         return nullptr;
-    const Bitmap& source = graphic_->pixels();
+    const Bitmap& source = graphic_->pixelsFor({target.width, target.height});
     if (source.empty())
         return nullptr;
     // A picture drawn at its own size without a key colour needs no copy of its own.

@@ -90,6 +90,16 @@ TEST(CorpusBmp, QuestionableFilesNeverCrashAndLookRightWhenLoaded)
     }
 }
 
+// djpeg's picture turned a quarter clockwise, as a photo with Exif orientation 6 is shown.
+toolkit::Bitmap turnedClockwise(const toolkit::Bitmap& b)
+{
+    toolkit::Bitmap out(b.height, b.width);
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            out.at(b.height - 1 - y, x) = b.at(x, y);
+    return out;
+}
+
 TEST(CorpusJpeg, ValidFilesMatchDjpeg)
 {
     for (const auto& row : rowsUnder("jpeg/valid/")) {
@@ -101,6 +111,8 @@ TEST(CorpusJpeg, ValidFilesMatchDjpeg)
         const toolkit::Bitmap& bitmap = graphic->pixels();
         auto expected = decodeWithDjpeg(corpusDir() + "/" + row.path);
         ASSERT_TRUE(expected) << "djpeg cannot decode it";
+        if (row.path.find("orientation_6") != std::string::npos) // djpeg shows it as stored
+            expected = turnedClockwise(*expected);
         auto mismatch = comparePictures(bitmap, *expected, 1);
         EXPECT_FALSE(mismatch) << *mismatch;
         EXPECT_EQ(&graphic->pixels(), &bitmap) << "decoded once";
