@@ -1,6 +1,14 @@
 # Desktop integration: the menu entry and its icon, the software centres' description, the
-# manual page and the licence.
-install(FILES ${PROJECT_SOURCE_DIR}/data/hennix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# manual page.
+
+# The menu entry names the program by its full path under the prefix of the installation, chosen
+# when installing: <prefix>/games is not on every PATH (~/.local/games is on none).
+install(CODE "
+  file(READ \"${PROJECT_SOURCE_DIR}/data/hennix.desktop\" entry)
+  string(REPLACE \"\\nExec=hennix\\n\" \"\\nExec=\${CMAKE_INSTALL_PREFIX}/${HENNIX_INSTALL_BINDIR}/hennix\\n\" entry \"\${entry}\")
+  file(WRITE \"${CMAKE_BINARY_DIR}/hennix.desktop\" \"\${entry}\")
+")
+install(FILES ${CMAKE_BINARY_DIR}/hennix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/icons/hennix.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/data/org.example.hennix.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/data/hennix.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
