@@ -123,6 +123,7 @@ void TGameForm::buildScene()
     StartExitButton->setFont(sansBold13(colors::Maroon));
     StartExitButton->setHint("Start / Stop  [Esc]  /   Help [F1]   /   About [RightClick] ");
     StartExitButton->setShowHint(true);
+    StartExitButton->setHandPointer(true);
 
     VogelRight = sprite("VogelRight", {532, 4, 59, 37}, "vogel_right");
     VogelLeft = sprite("VogelLeft", {604, 4, 59, 37}, "vogel_left");

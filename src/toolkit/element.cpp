@@ -26,6 +26,12 @@ void Element::setVisible(bool visible)
     owner().invalidate(bounds_);
 }
 
+void Element::setHandPointer(bool on)
+{
+    handPointer_ = on;
+    owner().invalidate(bounds_);
+}
+
 void Element::invalidate() const
 {
     if (visible_)

@@ -50,6 +50,10 @@ public:
     bool showHint() const { return showHint_; }
     void setShowHint(bool on) { showHint_ = on; }
 
+    // The pointer shows as a hand over the element while it is visible (and as the arrow elsewhere).
+    bool handPointer() const { return handPointer_; }
+    void setHandPointer(bool on);
+
     // An element without anchors keeps its centre at the same relative place when the window
     // changes size; anchored ones keep their place relative to the top-left corner.
     bool anchored() const { return anchored_; }
@@ -87,6 +91,7 @@ private:
     std::string hint_;
     bool showHint_ = false;
     bool anchored_ = true;
+    bool handPointer_ = false;
 };
 
 } // namespace toolkit

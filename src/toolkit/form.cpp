@@ -157,6 +157,24 @@ void Form::paint()
     for (const Rect& r : rects)
         composeInto(r);
     desktop.present(rects);
+    updateHandArea();
+}
+
+// The desktop shows the hand over the topmost visible element that asks for it, in window
+// coordinates; while a message box is open, the arrow everywhere.
+void Form::updateHandArea()
+{
+    Rect area;
+    if (overlays_.empty())
+        for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
+            if ((*it)->handPointer() && (*it)->visible()) {
+                area = (*it)->bounds();
+                break;
+            }
+    if (area == handArea_)
+        return;
+    handArea_ = area;
+    application_.platform().setHandArea(area);
 }
 
 void Form::composeInto(const Rect& area)
@@ -298,7 +316,9 @@ void Form::dispatchKeyDown(uint16_t key)
 
 void Form::checkPointerEnter(Point p)
 {
-    if (capture_.active)
+    // While a button is held, the moves go to what it went down on; dragged over another
+    // receiver, the pointer enters nothing.
+    if (capture_.active && capture_.element != elementAt(p, false))
         return;
     Element* found = elementAt(p, true);
     if (found == lastEntered_)

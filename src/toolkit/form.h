@@ -92,6 +92,7 @@ public:
 private:
     void adopt(std::unique_ptr<Component> component);
     void composeInto(const Rect& area);
+    void updateHandArea();
     void updateHover(Element* element);
     void setTooltip(const Rect& area, std::shared_ptr<const Bitmap> picture);
 
@@ -109,6 +110,7 @@ private:
     std::vector<const MessageDialog*> overlays_;
     Rect tooltipArea_;
     std::shared_ptr<const Bitmap> tooltip_;
+    Rect handArea_;  // as last told to the desktop
 
     struct Capture {
         bool active = false;

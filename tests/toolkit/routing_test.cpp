@@ -125,3 +125,37 @@ TEST_F(RoutingTest, AHintShowsAfterThePointerRestsAndGoesWhenItMovesOn)
     form.repaintNow();
     EXPECT_NE(pixel(160, 160), toolkit::colors::InfoBk & 0xFFFFFF);
 }
+
+// While a button is held, the moves go to what it went down on; the pointer enters what lies
+// under it only where those moves would go anyway.
+TEST_F(RoutingTest, WithAButtonHeldThePointerEntersOnlyWhereItsMovesGoAnyway)
+{
+    struct Row {
+        const char* name;
+        toolkit::Point down;  // where the button went down
+        toolkit::Point now;   // where the pointer is held
+        bool upperEnabled;
+        std::vector<std::string> entered;
+    };
+    const Row rows[] = {
+        {"held on a picture and still on it", {105, 105}, {106, 106}, true, {"enter Lower"}},
+        {"dragged from one picture onto another", {105, 105}, {185, 115}, true, {}},
+        {"dragged from the background onto a picture", {400, 400}, {105, 105}, true, {}},
+        {"dragged from the background onto a disabled picture", {400, 400}, {185, 115}, false, {"enter Upper"}},
+        {"dragged from a picture onto the background", {105, 105}, {400, 400}, true, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        upper.setEnabled(row.upperEnabled);
+        moveTo(700, 500);
+        form.checkPointerEnter(desktop.pointerPos());
+        desktop.moveTo({row.down.x, row.down.y});
+        desktop.buttonDown(MouseButton::Left);
+        moveTo(row.now.x, row.now.y);
+        seen.clear();
+        form.checkPointerEnter(desktop.pointerPos());
+        EXPECT_EQ(seen, row.entered);
+        desktop.buttonUp(MouseButton::Left);
+        app.processMessages();
+    }
+}

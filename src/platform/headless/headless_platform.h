@@ -55,6 +55,7 @@ public:
     bool keyboardGrabbed() const { return !taskBarVisible_; }
     bool windowVisible() const { return windowExists_ && !minimised_; }
     const std::shared_ptr<const AnimatedPointer>& animatedPointer() const { return animatedPointer_; }
+    const Rect& handArea() const { return handArea_; }
     void setScreenSize(Size size) { screen_ = size; }
     void setProgramPath(std::string path) { programPath_ = std::move(path); }
     const std::string& currentDirectory() const { return currentDirectory_; }
@@ -69,7 +70,7 @@ public:
     void setPointerPos(Point p) override;
     int showPointer(bool show) override;
     void setAnimatedPointer(std::shared_ptr<const AnimatedPointer> pointer) override;
-    void setHandArea(const Rect&) override {}
+    void setHandArea(const Rect& area) override { handArea_ = area; }
     void createWindow(const std::string& title, const Rect& bounds) override;
     void setWindowBounds(const Rect& bounds) override;
     FrameBuffer frame() override;
@@ -105,6 +106,7 @@ private:
     Point pointer_;
     int showCount_ = 0;
     std::shared_ptr<const AnimatedPointer> animatedPointer_;
+    Rect handArea_;
     bool windowExists_ = false;
     bool minimised_ = false;
     int frameWidth_ = 0;
