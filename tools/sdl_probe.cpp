@@ -5,7 +5,8 @@
 //
 // Keys: S plays FILE, M plays FILE from memory, D plays a file that is no sound, X stops,
 // H hides and V shows the pointer, P moves it to (100, 100), A sets an animated pointer,
-// N clears it, G puts a hand over the top-left 200 x 200 pixels, C changes the colour, I minimises and restores, Q ends the probe.
+// N clears it, G puts a hand over the top-left 200 x 200 pixels, C changes the colour, I minimises and restores,
+// Z blocks for three seconds (as the pause after a ball hit), Q ends the probe.
 #include "platform/sdl/sdl_platform.h"
 
 #include <cstdio>
@@ -170,6 +171,7 @@ int run(Platform& platform, int argc, char** argv) {
                 case 'G': platform.setHandArea({0, 0, 200, 200}); break;
                 case 'C': colour ^= 0x00FFFF00; fill(platform, colour); break;
                 case 'I': platform.minimiseWindow(); platform.restoreWindow(); break;
+                case 'Z': platform.sleep(3000); break;
                 case 'Q': platform.exitProcess(0); break;
                 default: break;
                 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -146,6 +147,23 @@ void SdlBackend::advanceAnimation(uint32_t now) {
         step_ = (step_ + 1) % steps.size();
     }
     updatePointerShape();
+}
+
+// A blocking sleep handles no events, yet on X11 the animated pointer keeps stepping: each frame
+// is an X cursor, and setting one takes effect at once, without the event loop. Elsewhere the
+// pointer waits with the game.
+void SdlBackend::sleepAnimatingPointer(uint32_t ms) {
+    const char* driver = videoUp_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (!animated_ || !driver || std::strcmp(driver, "x11") != 0) {
+        SDL_Delay(ms);
+        return;
+    }
+    const uint32_t start = ticks();
+    for (uint32_t waited = 0; waited < ms; waited = ticks() - start) {
+        const uint32_t now = ticks();
+        advanceAnimation(now);
+        SDL_Delay(std::min(ms - waited, std::max<uint32_t>(msToNextPointerFrame(now), 1)));
+    }
 }
 
 uint32_t SdlBackend::msToNextPointerFrame(uint32_t now) const {

@@ -76,7 +76,7 @@ uint32_t SdlBackend::ticks() {
 }
 
 void SdlBackend::sleep(uint32_t ms) {
-    SDL_Delay(ms);
+    sleepAnimatingPointer(ms);
 }
 
 Size SdlBackend::screenSize() {

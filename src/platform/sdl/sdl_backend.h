@@ -79,6 +79,7 @@ private:
     void advanceAnimation(uint32_t now);
     uint32_t msToNextPointerFrame(uint32_t now) const;
     void freePointerFrames();
+    void sleepAnimatingPointer(uint32_t ms);
 
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;
