@@ -136,6 +136,27 @@ TEST(StartupTest, TheWindowComesBackInFrontUntilTheQuitSequenceBegins)
     EXPECT_EQ(game.log("restore").size(), 1u);
 }
 
+// Once the game-over box is answered, the game lets go at once: a program the player activates
+// while the game is ending stays in front.
+TEST(StartupTest, AProgramActivatedWhileTheGameEndsStaysInFront)
+{
+    GameDriver game;
+    game.runFor(3000);
+    game.keyDown(vk::Return);
+    game.runFor(10);
+    game.keyDown(vk::Escape);
+    game.runFor(1500);
+    ASSERT_NE(game.box(), nullptr);
+    game.answerBox();
+    game.runFor(0);  // the box closes; the quit sequence is in its first pause
+    ASSERT_FALSE(game.finished());
+    const size_t restored = game.log("restore").size();
+    game.deactivate();
+    game.runFor(100);
+    EXPECT_TRUE(game.finished());
+    EXPECT_EQ(game.log("restore").size(), restored);
+}
+
 TEST(StartupTest, EveryWayTheProcessEndsGivesTheDesktopBackWithExitCodeZero)
 {
     struct Case {

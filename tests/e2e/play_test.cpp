@@ -208,6 +208,11 @@ TEST_F(PlayTest, FiveLevelsWithMouseAndKeys)
     }
     ASSERT_TRUE(waitForScreen("level-5-balls", 3s, [](const Shot& s) { return scene::ballPixels(s, s.whole()) >= 500; }, &shot));
     keepForDocs(shot, "level-5");
+
+    // Alt+F4, the window manager's key for closing a window, does not end the game.
+    key("alt+F4");
+    sleepFor(1000ms);
+    ASSERT_TRUE(game().running()) << "Alt+F4 closed the game";
     endWithEscAndReturn(true);
 }
 

@@ -308,6 +308,56 @@ TEST_F(CommandsTest, TheLetterOfACaughtHenMovesThePointerAndCatchesNothing)
     EXPECT_EQ(state().HensLeft, 7);
 }
 
+// The operator keys of the keypad arrive with the codes of the small letters j, k, m, n and o.
+TEST_F(CommandsTest, KeypadOperatorKeysCatchTheHensOfJKMNAndO)
+{
+    struct Row {
+        const char* name;
+        uint16_t key;
+        const char* hen;
+    };
+    const Row rows[] = {
+        {"keypad *", 0x6A, "Image2"}, {"keypad +", 0x6B, "Image3"}, {"keypad -", 0x6D, "Image5"},
+        {"keypad .", 0x6E, "Image6"}, {"keypad /", 0x6F, "Image7"},
+    };
+    form().showLetters->execute();
+    ASSERT_EQ(captions(form()), "IJKLMNOP");
+    int left = 8;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto* hen = dynamic_cast<const Picture*>(form().findComponent(row.hen));
+        const Point centre = centreOf(*hen);
+        press(row.key);
+        EXPECT_EQ(pointer(), centre);
+        EXPECT_FALSE(hen->visible());
+        EXPECT_EQ(state().HensLeft, --left);
+    }
+}
+
+// Inside the countdown the labels are hidden but keep their letters: typing one sends the
+// pointer to where that hen stood, and nothing is caught.
+TEST_F(CommandsTest, LettersTypedInTheCountdownMoveThePointerAndCatchNothing)
+{
+    for (char letter : std::string("ACBDEFG"))
+        press(vk::letter(letter));
+    ASSERT_EQ(state().HensLeft, 1);
+    press(vk::letter('H'));
+    ASSERT_TRUE(state().LevelChangeBusy);
+    game.runFor(1000);
+    for (const auto& [letter, hen] : {std::pair{'D', form().Image4}, std::pair{'B', form().Image3}}) {
+        SCOPED_TRACE(letter);
+        press(vk::letter(letter));
+        EXPECT_EQ(pointer(), centreOf(*hen));
+        EXPECT_FALSE(hen->visible());
+    }
+    game.runFor(4500);
+    ASSERT_FALSE(state().LevelChangeBusy);
+    EXPECT_EQ(state().Level, 2);
+    EXPECT_EQ(state().HensLeft, 8);
+    for (const Picture* hen : form().hens())
+        EXPECT_TRUE(hen->visible()) << hen->name();
+}
+
 TEST(CommandsLetterSound, PlaysTheTypedLettersSoundInsteadOfTheCatchSound)
 {
     MediaFolder media;

@@ -75,6 +75,7 @@ TEST_F(LevelChangeTest, CountdownShowsSixFramesAroundTheNewLevelInFiveSeconds)
     EXPECT_TRUE(form().ZeitBar->visible());
     EXPECT_EQ(form().StartExitButton->caption(), "Stop (2)");
     EXPECT_EQ(state().HensLeft, 8);
+    EXPECT_EQ(game.desktop().pointerPos(), (Point{screen.width / 2, screen.height / 2})) << "the pointer waits at the centre";
     for (Picture* hen : form().hens()) {
         EXPECT_TRUE(hen->visible()) << hen->name();
         EXPECT_TRUE(hen->enabled()) << hen->name();
@@ -98,24 +99,26 @@ struct LevelRow {
     uint32_t enablePeriod;
     // The background's bounds against the whole window: left, top, width and height change.
     Rect background;
+    // The letters under the hens, Label1 to Label8: each level shows the next set of the cycle.
+    const char* letters;
 };
 
 const LevelRow Levels[] = {
-    // level, window colour, hen size, moving, BallMode, BounceMode, ReviveEdges, SpeedBonus, EnableTimer, background
-    {1, colors::BtnFace, 94, 59, false, false, false, 0, 0, 1500, {0, 0, 0, 0}},
-    {2, colors::Yellow, 59, 37, false, false, false, 0, 0, 1500, {0, 0, 0, 0}},
-    {3, colors::InfoBk, 59, 37, false, true, false, 0, 0, 1500, {0, 0, 0, 0}},
-    {4, colors::Aqua, 59, 37, true, false, true, 0, 0, 1500, {0, 0, 0, 0}},
-    {5, colors::MoneyGreen, 59, 37, true, true, true, 0, 0, 1500, {0, 0, 0, 0}},
-    {6, colors::Yellow, 59, 37, true, true, true, 1, 0, 1500, {5, 0, 0, 0}},
-    {7, colors::Yellow, 59, 37, true, true, true, 2, 0, 1500, {5, 0, -10, 0}},
-    {8, colors::Yellow, 59, 37, true, true, true, 3, 0, 1500, {5, 5, -10, 0}},
-    {9, colors::Yellow, 59, 37, true, true, true, 4, 0, 1500, {5, 5, -10, -10}},
-    {10, colors::Lime, 59, 37, true, true, false, 4, 0, 1500, {5, 5, -10, -10}},
-    {11, colors::Aqua, 59, 37, true, true, false, 4, 5, 1500, {5, 5, -10, -10}},
-    {12, colors::Lime, 59, 37, true, true, false, 4, 10, 1000, {5, 5, -10, -10}},
-    {13, colors::Aqua, 59, 37, true, true, false, 4, 15, 1000, {5, 5, -10, -10}},
-    {14, colors::SkyBlue, 39, 28, true, true, false, 4, 15, 1000, {5, 5, -10, -10}},
+    // level, window colour, hen size, moving, BallMode, BounceMode, ReviveEdges, SpeedBonus, EnableTimer, background, letters
+    {1, colors::BtnFace, 94, 59, false, false, false, 0, 0, 1500, {0, 0, 0, 0}, "ACBDEFGH"},
+    {2, colors::Yellow, 59, 37, false, false, false, 0, 0, 1500, {0, 0, 0, 0}, "IJKLMNOP"},
+    {3, colors::InfoBk, 59, 37, false, true, false, 0, 0, 1500, {0, 0, 0, 0}, "QRSTUVWX"},
+    {4, colors::Aqua, 59, 37, true, false, true, 0, 0, 1500, {0, 0, 0, 0}, "STUVWXYZ"},
+    {5, colors::MoneyGreen, 59, 37, true, true, true, 0, 0, 1500, {0, 0, 0, 0}, "WDGILKBV"},
+    {6, colors::Yellow, 59, 37, true, true, true, 1, 0, 1500, {5, 0, 0, 0}, "MZDAYFJO"},
+    {7, colors::Yellow, 59, 37, true, true, true, 2, 0, 1500, {5, 0, -10, 0}, "RTSHNCXQ"},
+    {8, colors::Yellow, 59, 37, true, true, true, 3, 0, 1500, {5, 5, -10, 0}, "EAIOUXYZ"},
+    {9, colors::Yellow, 59, 37, true, true, true, 4, 0, 1500, {5, 5, -10, -10}, "ACBDEFGH"},
+    {10, colors::Lime, 59, 37, true, true, false, 4, 0, 1500, {5, 5, -10, -10}, "IJKLMNOP"},
+    {11, colors::Aqua, 59, 37, true, true, false, 4, 5, 1500, {5, 5, -10, -10}, "QRSTUVWX"},
+    {12, colors::Lime, 59, 37, true, true, false, 4, 10, 1000, {5, 5, -10, -10}, "STUVWXYZ"},
+    {13, colors::Aqua, 59, 37, true, true, false, 4, 15, 1000, {5, 5, -10, -10}, "WDGILKBV"},
+    {14, colors::SkyBlue, 39, 28, true, true, false, 4, 15, 1000, {5, 5, -10, -10}, "MZDAYFJO"},
 };
 
 // A point where only the background shows.
@@ -170,6 +173,21 @@ TEST_F(LevelChangeTest, EachLevelAppliesItsRowAndTheLastLeadsToTheEndState)
         EXPECT_EQ(state().SpeedBonus, row.speedBonus);
         EXPECT_EQ(form().EnableTimer->interval(), row.enablePeriod);
         EXPECT_TRUE(form().TavroTimer->enabled());
+        std::string letters;
+        for (const Label* label : form().labels())
+            letters += label->caption();
+        EXPECT_EQ(letters, row.letters);
+        // Each letter stands right under its hen, as wide as the hen.
+        for (size_t k = 0; k < 8; ++k) {
+            const Rect& hen = form().hens()[k]->bounds();
+            EXPECT_EQ(form().labels()[k]->bounds(), (Rect{hen.x, hen.bottom(), hen.width, form().labels()[k]->height()})) << "Label" << k + 1;
+        }
+        // Caught hens and balls are live hens again, each facing the way it flies.
+        for (const Picture* hen : form().hens()) {
+            if (hen->visible() && hen->hint() == "Huhn") {
+                EXPECT_EQ(hen->graphic(), (hen->helpContext() == 1 ? form().VogelRight : form().VogelLeft)->graphic()) << hen->name();
+            }
+        }
         const Rect& b = row.background;
         EXPECT_EQ(form().Background->bounds(), (Rect{b.x, b.y, screen.width + b.width, screen.height + b.height}));
 
@@ -249,6 +267,85 @@ TEST_F(LevelChangeTest, TouchesDuringTheCountdownStopAtTheGate)
     finishLevelChange(game);
     EXPECT_EQ(state().Level, 2);
     EXPECT_EQ(state().HensLeft, 8);
+}
+
+TEST_F(LevelChangeTest, TheSecondBackgroundComesHiddenWhenThePlayerHidTheBackground)
+{
+    playToLevel(game, 3);
+    game.keyDown(vk::function(8));
+    settle(game);
+    ASSERT_FALSE(form().Background->visible());
+    playToLevel(game, 4);
+    ASSERT_EQ(state().Level, 4);
+    EXPECT_FALSE(form().Background->visible());
+    const std::optional<Point> bare = barePoint(form());
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(game.pixel(bare->x, bare->y), colors::Aqua & 0xFFFFFFu);
+
+    game.keyDown(vk::function(8));
+    settle(game);
+    const std::optional<Point> free = backgroundPoint(form());
+    ASSERT_TRUE(free);
+    EXPECT_EQ(game.pixel(free->x, free->y), Background2Colour);
+}
+
+// The letter switches, pressed during a level or inside the countdown, hold through the level
+// change; the new level shows all eight letters even when the player switched them off.
+TEST(LevelChangeLetters, TheLetterSwitchesHoldThroughTheChange)
+{
+    struct Row {
+        const char* name;
+        uint16_t key;
+        bool inCountdown;
+        // Inside the countdown after the key, and in the new level:
+        std::string countdownLetters;
+        bool lettersOn;
+        bool transparent;
+        std::string newLetters;
+    };
+    const Row rows[] = {
+        {"F5 in level 1", vk::function(5), false, "ACBDEFGH", false, false, "IJKLMNOP"},
+        {"F5 in the countdown", vk::function(5), true, "ACBDEFGH", false, false, "IJKLMNOP"},
+        {"F6 in level 1", vk::function(6), false, "ACBDEFGH", true, true, "IJKLMNOP"},
+        {"F6 in the countdown", vk::function(6), true, "ACBDEFGH", true, true, "IJKLMNOP"},
+        {"F7 in level 1", vk::function(7), false, "acbdefgh", true, false, "ijklmnop"},
+        {"F7 in the countdown", vk::function(7), true, "acbdefgh", true, false, "ijklmnop"},
+    };
+    auto letters = [](const TGameForm& form) {
+        std::string text;
+        for (const Label* label : form.labels())
+            text += label->caption();
+        return text;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GameDriver game;
+        startRound(game);
+        if (!row.inCountdown) {
+            game.keyDown(row.key);
+            settle(game);
+        }
+        catchUntilLevelChange(game);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        game.runFor(1000);
+        if (row.inCountdown) {
+            game.keyDown(row.key);
+            game.runFor(100);
+        }
+        EXPECT_EQ(letters(game.form()), row.countdownLetters);
+        for (const Label* label : game.form().labels())
+            EXPECT_FALSE(label->visible()) << "in the countdown: " << label->name();
+
+        finishLevelChange(game);
+        ASSERT_EQ(game.state().Level, 2);
+        EXPECT_EQ(letters(game.form()), row.newLetters);
+        EXPECT_EQ(game.state().LettersOn, row.lettersOn);
+        EXPECT_EQ(game.state().LettersTransparent, row.transparent);
+        for (const Label* label : game.form().labels()) {
+            EXPECT_TRUE(label->visible()) << label->name();
+            EXPECT_EQ(label->transparent(), row.transparent) << label->name();
+        }
+    }
 }
 
 TEST(LevelChangeBackground, DamagedSecondBackgroundLeavesTheFirstWithoutAMessage)

@@ -199,6 +199,59 @@ TEST_F(BallTest, EveryCatchPutsOffArmingTheBalls)
     EXPECT_TRUE(second->enabled());
 }
 
+TEST_F(BallTest, ABallKeepsTheSizeOfTheHenItWas)
+{
+    Picture* hen = reachableHen();
+    ASSERT_TRUE(hen);
+    const toolkit::Rect before = hen->bounds();
+    moveOnto(*hen, true);
+    ASSERT_EQ(hen->hint(), "");
+    ASSERT_EQ(hen->graphic(), (hen->helpContext() == 1 ? form().BallRight : form().BallLeft)->graphic());
+    EXPECT_EQ(hen->bounds(), before);
+}
+
+// The cloud lies over the ball it came from and over every hen, under the letters.
+TEST_F(BallTest, TheDustCloudCoversTheBallThatWasHit)
+{
+    Picture* hen = reachableHen();
+    ASSERT_TRUE(hen);
+    moveOnto(*hen, true);
+    game.runFor(1500);
+    moveOnto(*hen, true);
+    ASSERT_TRUE(form().VogelDust->visible());
+    const Point pointer = game.desktop().pointerPos();
+    const toolkit::Bitmap& cloud = form().VogelDust->graphic()->pixels();
+    int cloudPixels = 0;
+    int shown = 0;
+    for (int dy = -10; dy <= 10; ++dy)
+        for (int dx = -10; dx <= 10; ++dx) {
+            const uint32_t drawn = cloud.at(38 + dx, 38 + dy);
+            if (drawn >> 24 == 0xFF && drawn != cloud.at(0, cloud.height - 1)) {
+                ++cloudPixels;
+                shown += game.pixel(pointer.x + dx, pointer.y + dy) == (drawn & 0xFFFFFFu);
+            }
+        }
+    EXPECT_GT(cloudPixels, 100);
+    EXPECT_EQ(shown, cloudPixels);
+}
+
+TEST_F(BallTest, WithLetterSoundsOnCatchesAndBallHitsAreSilent)
+{
+    game.keyDown(vk::F4);
+    settle(game);
+    ASSERT_TRUE(state().LetterSoundOn);
+    const size_t before = sounds();
+    Picture* hen = reachableHen();
+    ASSERT_TRUE(hen);
+    moveOnto(*hen, true);
+    ASSERT_EQ(hen->hint(), "");
+    game.runFor(1500);
+    moveOnto(*hen, true);
+    EXPECT_EQ(state().Lives, 2);
+    EXPECT_TRUE(form().VogelDust->visible());
+    EXPECT_EQ(sounds(), before);
+}
+
 // Three armed balls touched one after the other: the first two cost a life each with a blocking
 // pause, the third ends the game.
 TEST_F(BallTest, ArmedBallsCostLivesUntilTheGameIsOver)
@@ -277,6 +330,32 @@ TEST_F(BallTest, ArmedBallsCostLivesUntilTheGameIsOver)
     game.runFor(100);
     EXPECT_TRUE(game.finished());
     EXPECT_EQ(game.exitCode(), 0);
+}
+
+// Start and Stop within the start-up phase show the hens again, but the round never began:
+// the touch switch stays off and no touch catches anything.
+TEST(TouchSwitch, HensShownAgainAfterAnEarlyStopCannotBeCaught)
+{
+    GameDriver game;
+    TGameForm& form = game.form();
+    game.click(*form.StartExitButton);
+    game.runFor(100);
+    game.click(*form.StartExitButton);
+    game.runFor(1600);
+    ASSERT_EQ(game.box(), nullptr);
+    const size_t sounds = game.log("sound ").size();
+    for (uint32_t wait : {0u, 2000u}) {
+        SCOPED_TRACE(wait ? "after the start-up phase" : "within the start-up phase");
+        game.runFor(wait);
+        for (Picture* hen : form.hens()) {
+            ASSERT_TRUE(hen->visible());
+            if (touchHen(game, *hen)) {
+                EXPECT_TRUE(hen->visible()) << hen->name();
+            }
+        }
+        EXPECT_EQ(game.state().HensLeft, 8);
+    }
+    EXPECT_EQ(game.log("sound ").size(), sounds);
 }
 
 // A catch sound that is not a wave at all is still read whole at start-up and handed to the

@@ -7,6 +7,7 @@
 #include "media/byte_reader.h"
 #include "media/jpeg.h"
 #include "media/picture.h"
+#include "allocation_probe.h"
 #include "test_support.h"
 
 namespace {
@@ -177,3 +178,16 @@ TEST(LoadPictureFile, ExtensionChoosesTheDecoder)
 }
 
 } // namespace
+
+// A JPEG background costs its compressed bytes when it is loaded, its pixels only when it is
+// first drawn: a background loaded while hidden, or replaced before it shows, is never decoded.
+TEST(LoadPictureFile, AJpegIsDecodedWhenFirstDrawnNotWhenLoaded)
+{
+    resetLargestAllocation();
+    auto graphic = media::loadPictureFile(corpusDir() + "/jpeg/valid/libjpeg-turbo-testorig.jpg");
+    const size_t pixelBytes = size_t(graphic->size().width) * size_t(graphic->size().height) * 4;
+    ASSERT_EQ(graphic->size(), (toolkit::Size{227, 149}));
+    EXPECT_LT(largestAllocation(), pixelBytes / 4);
+    EXPECT_EQ(graphic->pixels().width, 227);
+    EXPECT_GE(largestAllocation(), pixelBytes);
+}

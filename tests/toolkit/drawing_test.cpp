@@ -109,3 +109,35 @@ TEST_F(DrawingTest, OnlyTheChangedAreasAreComposedAgain)
     EXPECT_EQ(pixel(110, 110), toolkit::colors::BtnFace & 0xFFFFFF);
     EXPECT_EQ(pixel(310, 110), Ink & 0xFFFFFF);
 }
+
+namespace {
+// A graphic that counts the calls for its pixels, as a JPEG decodes at the first one.
+class LazyGraphic final : public toolkit::Graphic {
+public:
+    toolkit::Size size() const override { return {4, 2}; }
+    const Bitmap& pixelsFor(toolkit::Size) const override
+    {
+        ++asked;
+        return bitmap_;
+    }
+    mutable int asked = 0;
+
+private:
+    Bitmap bitmap_{4, 2, Ink};
+};
+} // namespace
+
+TEST_F(DrawingTest, APictureAsksForItsPixelsOnlyWhenItIsFirstDrawn)
+{
+    auto graphic = std::make_shared<LazyGraphic>();
+    p.hide();
+    p.setStretch(true);
+    p.setGraphic(graphic);
+    paint();
+    EXPECT_EQ(graphic->asked, 0) << "decoded while hidden";
+    p.show();
+    EXPECT_EQ(graphic->asked, 0) << "decoded before drawing";
+    paint();
+    EXPECT_GE(graphic->asked, 1);
+    EXPECT_EQ(pixel(110, 110), Ink & 0xFFFFFF);
+}

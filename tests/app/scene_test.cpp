@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The scene as the player first sees it: the life icons, the letters above the hens, the way
+// each hen faces and first flies, and the hand over the Start button.
+#include <gtest/gtest.h>
+
+#include "game/play.h"
+#include "toolkit/message_box.h"
+#include "toolkit/colors.h"
+
+namespace {
+
+using namespace play;
+using toolkit::Rect;
+
+std::vector<uint32_t> pixelsOf(const GameDriver& game, const Rect& r)
+{
+    std::vector<uint32_t> pixels;
+    for (int y = r.y; y < r.bottom(); ++y)
+        for (int x = r.x; x < r.right(); ++x)
+            pixels.push_back(game.pixel(x, y));
+    return pixels;
+}
+
+TEST(SceneTest, BothLifeIconsShowTheSamePicture)
+{
+    GameDriver game;
+    const TGameForm& form = game.form();
+    ASSERT_TRUE(form.Tavro1->visible() && form.Tavro2->visible());
+    ASSERT_EQ(form.Tavro1->bounds().width, form.Tavro2->bounds().width);
+    const std::vector<uint32_t> icon1 = pixelsOf(game, form.Tavro1->bounds());
+    EXPECT_EQ(pixelsOf(game, form.Tavro2->bounds()), icon1);
+    // And it is a picture, not the bare bevel.
+    EXPECT_NE(std::count(icon1.begin(), icon1.end(), icon1.front()), std::ptrdiff_t(icon1.size()));
+}
+
+// A hen flying over another hen's letter passes below it: the letter stays readable.
+TEST(SceneTest, LettersLieAboveEveryHen)
+{
+    GameDriver game;
+    startRound(game);
+    TGameForm& form = game.form();
+    for (Label* label : form.labels()) {
+        SCOPED_TRACE(label->name());
+        const Rect r = label->bounds();
+        const std::vector<uint32_t> alone = pixelsOf(game, r);
+        // Every hen in turn, over the label's centre.
+        for (Picture* hen : form.hens()) {
+            const Rect home = hen->bounds();
+            hen->setBounds(r.x + r.width / 2 - home.width / 2, r.y + r.height / 2 - home.height / 2, home.width, home.height);
+            form.repaintNow();
+            EXPECT_EQ(pixelsOf(game, r), alone) << hen->name() << " covers the letter";
+            EXPECT_EQ(form.elementAt({r.x + r.width / 2, r.y + r.height / 2}, true), label) << hen->name() << " takes the touch";
+            hen->setBounds(home);
+            form.repaintNow();
+        }
+    }
+}
+
+// Each hen starts facing the way it flies when the hens take off in level 4.
+TEST(SceneTest, EachHenStartsFacingTheWayItFirstFlies)
+{
+    struct Row {
+        const char* hen;
+        int right;  // +1 right, -1 left
+        int down;   // +1 down, -1 up
+    };
+    const Row rows[] = {
+        {"Image1", +1, +1}, {"Image2", +1, +1}, {"Image3", +1, +1}, {"Image4", +1, +1},
+        {"Image5", -1, -1}, {"Image6", -1, -1}, {"Image7", -1, +1}, {"Image8", -1, -1},
+    };
+    GameDriver game;
+    startRound(game);
+    TGameForm& form = game.form();
+    auto hen = [&](const Row& row) { return dynamic_cast<Picture*>(form.findComponent(row.hen)); };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.hen);
+        ASSERT_TRUE(hen(row));
+        EXPECT_EQ(hen(row)->graphic(), (row.right > 0 ? form.VogelRight : form.VogelLeft)->graphic());
+    }
+
+    playToLevel(game, 4);
+    ASSERT_EQ(game.state().Level, 4);
+    std::vector<Rect> before;
+    for (const Row& row : rows)
+        before.push_back(hen(row)->bounds());
+    game.runFor(80);  // one motion tick
+    for (size_t k = 0; k < std::size(rows); ++k) {
+        SCOPED_TRACE(rows[k].hen);
+        const Rect after = hen(rows[k])->bounds();
+        EXPECT_EQ((after.x > before[k].x) - (after.x < before[k].x), rows[k].right);
+        EXPECT_EQ((after.y > before[k].y) - (after.y < before[k].y), rows[k].down);
+        EXPECT_EQ(hen(rows[k])->graphic(), (rows[k].right > 0 ? form.VogelRight : form.VogelLeft)->graphic());
+    }
+}
+
+TEST(SceneTest, ThePointerIsAHandOverTheStartButtonOnly)
+{
+    GameDriver game;
+    TGameForm& form = game.form();
+    EXPECT_EQ(game.desktop().handArea(), form.StartExitButton->bounds());
+    // Not while a message box is open.
+    game.runFor(3000);
+    game.click(*form.StartExitButton, platform::MouseButton::Right);
+    game.runFor(10);
+    ASSERT_TRUE(game.box());
+    EXPECT_TRUE(game.desktop().handArea().empty());
+    game.answerBox();
+    game.runFor(10);
+    EXPECT_EQ(game.desktop().handArea(), form.StartExitButton->bounds());
+}
+
+} // namespace

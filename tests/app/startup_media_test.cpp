@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Start-up with the player's media files: a catch sound that fails (a damaged background alone is
+// in startup_test.cpp), and a game folder whose real name has capitals. What the game plays is checked by the file it asks the desktop for.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "game/play.h"
+#include "toolkit/message_box.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace play;
+
+constexpr uint32_t BackgroundColour = 0x305020;
+
+// A file that exists but cannot be opened for reading: a socket.
+void makeUnopenable(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ::close(fd);
+}
+
+TEST(StartupMedia, AFailingFileGivesOneErrorBoxAndTheHensStillHaveTheirPictures)
+{
+    struct Row {
+        const char* name;
+        bool unopenableCatchSound;
+        bool damagedBackground;
+        const char* named;  // the file the box names
+    };
+    const Row rows[] = {
+        {"a catch sound that cannot be opened", true, false, "#_hen-catch.wav"},
+        {"and a damaged first background: the first failure is told", true, true, "#_hen-catch.wav"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MediaFolder media;
+        if (row.unopenableCatchSound)
+            makeUnopenable(media.path() + "/#_hen-catch.wav");
+        if (row.damagedBackground)
+            media.write("#_background1.bmp", std::string("BM this is not a bitmap"));
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        GameOptions options;
+        options.programPath = media.programPath();
+        GameDriver game(options);
+        game.runFor(10);
+
+        ASSERT_NE(game.box(), nullptr);
+        EXPECT_EQ(game.box()->caption(), "Hennix");
+        EXPECT_NE(game.box()->text().find(row.named), std::string::npos) << game.box()->text();
+        const TGameForm& form = game.form();
+        for (const Picture* hen : form.hens())
+            EXPECT_EQ(hen->graphic(), (hen->helpContext() == 1 ? form.VogelRight : form.VogelLeft)->graphic()) << hen->name();
+        EXPECT_EQ(form.Tavro2->graphic(), form.Tavro1->graphic());
+        EXPECT_FALSE(game.desktop().taskBarVisible());
+        EXPECT_TRUE(game.desktop().screenSaverFlag());
+        game.answerBox();
+        game.runFor(10);
+        EXPECT_EQ(game.box(), nullptr);
+        EXPECT_EQ(game.log("box").size(), 1u);
+
+        // The round plays as usual, without a catch sound in memory.
+        startRound(game);
+        catchUntilLevelChange(game);
+        EXPECT_TRUE(game.log("sound memory").empty());
+        EXPECT_EQ(game.state().Level, 2);
+    }
+}
+
+// The game lower-cases its folder's name; the media in the real folder are found all the same.
+TEST(StartupMedia, TheRealFolderIsFoundWhateverItsCapitals)
+{
+    const char* const folders[] = {"games/hennix", "Games/hennix", "games/Hennix", "GAMES/HENNIX", "Games/Kids Corner/HeNNiX"};
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        MediaFolder base;
+        const fs::path dir = fs::path(base.path()) / folder;
+        fs::create_directories(dir);
+        auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+            std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        };
+        const std::vector<uint8_t> catchSound = silentWave(123);
+        write("#_hen-catch.wav", catchSound);
+        write("#_game-over.wav", silentWave(50));
+        write("#_background1.bmp", plainBitmap(8, 6, BackgroundColour));
+        GameOptions options;
+        options.programPath = (dir / "hennix").string();
+        GameDriver game(options);
+        game.runFor(10);
+        ASSERT_EQ(game.box(), nullptr);
+
+        ASSERT_NE(game.state().CatchSoundData, nullptr);
+        EXPECT_EQ(*game.state().CatchSoundData, catchSound);
+        EXPECT_EQ(game.pixel(600, 600), BackgroundColour);
+        startRound(game);
+        game.keyDown(vk::Escape);
+        game.runFor(1500);
+        const auto played = game.log("sound file ");
+        ASSERT_EQ(played.size(), 1u);
+        std::error_code error;
+        EXPECT_TRUE(fs::equivalent(played[0].substr(std::strlen("sound file ")), dir / "#_game-over.wav", error)) << played[0];
+        ASSERT_TRUE(game.box());
+        game.answerBox();
+        game.runFor(100);
+        EXPECT_EQ(game.exitCode(), 0);
+    }
+}
+
+} // namespace
