@@ -115,6 +115,9 @@ public:
     // --- Start-up, desktop lock and shutdown (app/startup.cpp) ---
     void FormCreate(Element* Sender);
     void FormDestroy(Element* Sender);
+    // The window and the background cover the whole screen, at start-up and whenever the
+    // monitors change; the round goes on.
+    void coverScreen();
     void StartTimerTimer(Timer& Sender);
     void ApplicationEvents1Deactivate();
     void hideTaskBarExecute();

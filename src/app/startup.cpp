@@ -30,9 +30,7 @@ void TGameForm::FormCreate(Element*)
 {
     toolkit::Application& app = application();
     platform::Platform& desktop = app.platform();
-    const toolkit::Size screen = app.screenSize();
-    GameForm->setBounds({0, 0, screen.width, screen.height});
-    Background->setBounds(0, 0, screen.width, screen.height);
+    coverScreen();
 
     state.AppDir = programFolder(desktop.programPath());
     // The folder was lower-cased; its real name may have capitals.
@@ -66,6 +64,13 @@ void TGameForm::FormCreate(Element*)
     desktop.setScreenSaverFlag(true);
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void TGameForm::coverScreen()
+{
+    const toolkit::Size screen = application().screenSize();
+    GameForm->setBounds({0, 0, screen.width, screen.height});
+    Background->setBounds(0, 0, screen.width, screen.height);
 }
 
 bool TGameForm::loadBackground(int n)

@@ -63,7 +63,7 @@ inline constexpr uint16_t function(int n) { return static_cast<uint16_t>(F1 + n 
 
 struct Event {
     enum class Type {
-        PointerMove,  // the pointer moved; x, y in screen coordinates
+        PointerMove,  // the pointer moved; x, y in window coordinates
         ButtonDown,   // button, x, y
         ButtonUp,     // button, x, y
         KeyDown,      // key (virtual-key code), also for every auto-repeat
@@ -71,6 +71,7 @@ struct Event {
         Deactivate,   // another program's window became active
         Activate,     // our window became active again
         Expose,       // the window contents were lost and must be drawn again
+        ScreenChange, // monitors came or went, or one changed resolution: read the screen again
     };
     Type type = Type::PointerMove;
     int x = 0;
@@ -120,10 +121,14 @@ public:
     virtual bool pollEvent(Event& event) = 0;
     virtual void waitEvent(uint32_t timeoutMs) = 0;
 
-    // Primary screen, read at each use.
-    virtual Size screenSize() = 0;
+    // The screen is the primary monitor (the first one where the desktop names none), in device
+    // pixels. Every position crossing this interface is in the window's own coordinates: (0,0) is
+    // the screen's top-left corner, wherever the monitor sits in the desktop.
+    virtual Size screenSize() = 0;  // read at each use
+    // The desktop's scale factor (GDK_SCALE, Xft.dpi / 96 to a quarter, the output's scale); 1 if none.
+    virtual double desktopScale() = 0;
 
-    // Pointer in screen coordinates. setPointerPos keeps the pointer on the screen.
+    // Pointer in window coordinates. setPointerPos keeps the pointer on the screen.
     virtual Point pointerPos() = 0;
     virtual void setPointerPos(Point p) = 0;
     // A count: -1 per hide, +1 per show; visible while the count is 0 or more. Returns the new count.
@@ -133,7 +138,8 @@ public:
     // A hand over the given area of the window (the Start button), the arrow elsewhere.
     virtual void setHandArea(const Rect& area) = 0;
 
-    // The window: one borderless window covering the primary screen.
+    // The window: one borderless window covering the screen. While the desktop is locked
+    // (setTaskBarVisible(false)) the pointer stays inside it.
     virtual void createWindow(const std::string& title, const Rect& bounds) = 0;
     virtual void setWindowBounds(const Rect& bounds) = 0;
     virtual FrameBuffer frame() = 0;  // valid until the next setWindowBounds or present

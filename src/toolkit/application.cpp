@@ -17,7 +17,24 @@ namespace {
 constexpr uint32_t Forever = std::numeric_limits<uint32_t>::max();
 }
 
-Application::Application(platform::Platform& platform) : platform_(platform) {}
+Application::Application(platform::Platform& platform) : platform_(platform) { readScale(); }
+
+void Application::setScaleOverride(double factor)
+{
+    scaleOverride_ = factor;
+    readScale();
+}
+
+void Application::readScale() { scale_ = Scale(scaleOverride_ > 0 ? scaleOverride_ : platform_.desktopScale(), platform_.screenSize()); }
+
+const Scale& Application::scale() const
+{
+    // The screen's size is read at each use; the desktop's scale when the monitors change.
+    const Size screen = platform_.screenSize();
+    if (screen != scale_.deviceScreen())
+        scale_ = Scale(scale_.factor(), screen);
+    return scale_;
+}
 
 Application::~Application() = default;
 
@@ -63,7 +80,7 @@ void Application::showMainWindow()
 {
     if (!mainForm_ || platform_.windowExists())
         return;
-    platform_.createWindow(title_, mainForm_->bounds());
+    platform_.createWindow(title_, windowBounds(mainForm_->bounds()));
     mainForm_->invalidateAll();
     mainForm_->repaintNow();
     // Errors raised while the window was being made are shown once it is there to show them.
@@ -90,6 +107,9 @@ void Application::pumpEvents()
 {
     Event event;
     while (platform_.pollEvent(event)) {
+        const Point at = scale().toLogical(Point{event.x, event.y});
+        event.x = at.x;
+        event.y = at.y;
         if (event.type == Event::Type::PointerMove) {
             // Moves are coalesced: one move stands for all, dispatched at the pointer's place then.
             movePending_ = false;
@@ -133,11 +153,11 @@ void Application::dispatchInput(const Event& event)
     MessageDialog* dialog = dialogs_.empty() ? nullptr : dialogs_.back();
     switch (event.type) {
     case Event::Type::PointerMove: {
-        const Point p = platform_.pointerPos();
+        const Point p = cursorPos();
         if (dialog) {
             dialog->pointerMove(p);
             if (form)
-                form->invalidate(dialog->okButton());
+                form->invalidate(scale().toLogical(dialog->okButton()));
         } else if (form) {
             guarded([&] { form->dispatchPointerMove(p); });
         }
@@ -147,7 +167,7 @@ void Application::dispatchInput(const Event& event)
         if (dialog) {
             dialog->buttonDown(event.button, {event.x, event.y});
             if (form)
-                form->invalidate(dialog->okButton());
+                form->invalidate(scale().toLogical(dialog->okButton()));
         } else if (form) {
             guarded([&] { form->dispatchButtonDown(event.button, {event.x, event.y}); });
         }
@@ -156,7 +176,7 @@ void Application::dispatchInput(const Event& event)
         if (dialog) {
             dialog->buttonUp(event.button, {event.x, event.y});
             if (form)
-                form->invalidate(dialog->okButton());
+                form->invalidate(scale().toLogical(dialog->okButton()));
         } else if (form) {
             guarded([&] { form->dispatchButtonUp(event.button, {event.x, event.y}); });
         }
@@ -180,6 +200,13 @@ void Application::dispatchInput(const Event& event)
         active_ = true;
         break;
     case Event::Type::Expose:
+        if (form)
+            form->invalidateAll();
+        break;
+    case Event::Type::ScreenChange:
+        readScale();
+        if (form && form->onScreenChange)
+            guarded([&] { form->onScreenChange(*form); });
         if (form)
             form->invalidateAll();
         break;
@@ -231,15 +258,15 @@ uint32_t Application::idle()
     Form* form = mainForm_;
     uint32_t wake = Forever;
     guarded([&] {
-        form->checkPointerEnter(platform_.pointerPos());
-        wake = form->updateTooltip(platform_.ticks(), platform_.pointerPos());
+        form->checkPointerEnter(cursorPos());
+        wake = form->updateTooltip(platform_.ticks(), cursorPos());
     });
     return wake;
 }
 
 void Application::setCursorPos(Point p)
 {
-    platform_.setPointerPos(p);
+    platform_.setPointerPos(scale().toDevice(p));
     if (queue_.empty() || queue_.back().type != Event::Type::PointerMove)
         movePending_ = true;
 }
@@ -252,7 +279,7 @@ void Application::messageBox(const std::string& text, const std::string& caption
 {
     if (trace)
         trace("box " + caption + " | " + text);
-    MessageDialog dialog(*this, caption, text, flags, platform_.screenSize());
+    MessageDialog dialog(*this, caption, text, flags);
     dialogs_.push_back(&dialog);
     if (mainForm_)
         mainForm_->setOverlay(&dialog);

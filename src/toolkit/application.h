@@ -17,6 +17,7 @@
 
 #include "platform/platform.h"
 #include "toolkit/bitmap.h"
+#include "toolkit/scale.h"
 
 namespace toolkit {
 
@@ -59,13 +60,21 @@ public:
     void minimize();
     void restore();
 
+    // The scale the scene is drawn at: the parent's choice if it made one (0: none), else the
+    // desktop's. The program and its windows see logical pixels only; positions and sizes are
+    // turned into the desktop's device pixels and back here and in the canvas, by this scale.
+    void setScaleOverride(double factor);
+    const Scale& scale() const;
+
     // Desktop services the program calls through the application.
     uint32_t ticks() const { return platform_.ticks(); }
-    Point cursorPos() const { return platform_.pointerPos(); }
+    Point cursorPos() const { return scale().toLogical(platform_.pointerPos()); }
     // Moves the pointer (held on the screen) and makes a pointer move reach whatever lies under it.
     void setCursorPos(Point p);
     int showCursor(bool show) { return platform_.showPointer(show); }
-    Size screenSize() const { return platform_.screenSize(); }
+    Size screenSize() const { return scale().logicalScreen(); }
+    // The window's place and size on the desktop, for a window with these logical bounds.
+    Rect windowBounds(const Rect& bounds) const { return scale().toDevice(bounds); }
 
     // A modal box: the window takes no input while it is open; timers go on.
     void messageBox(const std::string& text, const std::string& caption, unsigned flags);
@@ -87,8 +96,11 @@ private:
     uint32_t timeToNextTimer() const;
     uint32_t idle();  // the pointer-enter check and tooltips; returns when it wants to run again
     template <class F> void guarded(F&& handler);
+    void readScale();
 
     platform::Platform& platform_;
+    double scaleOverride_ = 0;
+    mutable Scale scale_;
     std::unique_ptr<TextRenderer> text_;
     std::string title_;
     Form* mainForm_ = nullptr;

@@ -81,11 +81,12 @@ void Button::draw(Canvas& canvas) const
         canvas.frameRect(r, colors::BtnHighlight, colors::BtnShadow);
     if (caption_.empty())
         return;
-    TextRenderer& text = application().text();
-    const Bitmap mask = text.renderLine(font_, caption_);
-    const int shift = down ? 1 : 0;
-    Canvas clipped(canvas.frame(), platform::intersect(canvas.clip(), r));
-    clipped.drawMask(mask, r.x + (r.width - mask.width) / 2 + shift, r.y + (r.height - mask.height) / 2 + shift, font_.color);
+    Font font = font_;
+    font.pixelHeight = canvas.scale().fontHeight(font_.pixelHeight);
+    const Bitmap mask = application().text().renderLine(font, caption_);
+    const int shift = down ? canvas.scale().length(1) : 0;
+    const Rect area = canvas.toDevice(r);
+    canvas.clipped(r).device().drawMask(mask, area.x + (area.width - mask.width) / 2 + shift, area.y + (area.height - mask.height) / 2 + shift, font_.color);
 }
 
 } // namespace toolkit

@@ -4,14 +4,18 @@
 
 namespace toolkit {
 
-Canvas::Canvas(const platform::FrameBuffer& frame, const Rect& clip)
-    : frame_(frame), clip_(platform::intersect(clip, Rect{0, 0, frame.width, frame.height}))
+Canvas::Canvas(const platform::FrameBuffer& frame, const Rect& clip, const Scale& scale)
+    : frame_(frame), clip_(platform::intersect(clip, Rect{0, 0, frame.width, frame.height})), scale_(scale)
 {
 }
 
+Canvas Canvas::clipped(const Rect& area) const { return Canvas(frame_, platform::intersect(clip_, toDevice(area)), scale_); }
+
+Canvas Canvas::device() const { return Canvas(frame_, clip_); }
+
 void Canvas::fillRect(const Rect& r, uint32_t color)
 {
-    const Rect area = platform::intersect(r, clip_);
+    const Rect area = platform::intersect(toDevice(r), clip_);
     if (area.empty())
         return;
     for (int y = area.y; y < area.bottom(); ++y)
@@ -36,6 +40,8 @@ uint32_t blend(uint32_t under, uint32_t over, uint32_t alpha)
 
 void Canvas::drawBitmap(const Bitmap& bitmap, int x, int y)
 {
+    x = scale_.toDevice(x);
+    y = scale_.toDevice(y);
     const Rect area = platform::intersect({x, y, bitmap.width, bitmap.height}, clip_);
     if (area.empty())
         return;
@@ -55,6 +61,8 @@ void Canvas::drawBitmap(const Bitmap& bitmap, int x, int y)
 
 void Canvas::drawMask(const Bitmap& mask, int x, int y, uint32_t color)
 {
+    x = scale_.toDevice(x);
+    y = scale_.toDevice(y);
     const Rect area = platform::intersect({x, y, mask.width, mask.height}, clip_);
     if (area.empty())
         return;

@@ -84,10 +84,16 @@ std::vector<std::string_view> splitLines(std::string_view text)
     return lines;
 }
 
-DialogLayout layoutDialog(TextRenderer& renderer, const std::string& caption, const std::string& text, unsigned flags, Size screen)
+DialogLayout layoutDialog(TextRenderer& renderer, const std::string& caption, const std::string& text, unsigned flags, Size screen, double scale)
 {
+    // Every size at the desktop's scale.
+    const auto px = [scale](int size) { return int(std::lround(size * scale)); };
+    const int border = px(Border), titleHeight = px(TitleHeight), captionPadding = px(CaptionPadding), margin = px(Margin);
+    const int iconSize = px(IconSize), iconGap = px(IconGap), stripHeight = px(StripHeight);
+    const int buttonWidth = px(ButtonWidth), buttonHeight = px(ButtonHeight), minimumWidth = px(MinimumWidth);
     DialogLayout layout;
-    layout.font = Font { "DejaVu Sans", 15, false, rgb(0, 0, 0) };
+    layout.lineWidth = border;
+    layout.font = Font { "DejaVu Sans", px(15), false, rgb(0, 0, 0) };
     const Font& font = layout.font;
     const int lineHeight = renderer.lineHeight(font);
     layout.tabWidth = 8 * averageCharWidth(renderer, font);
@@ -123,8 +129,8 @@ DialogLayout layoutDialog(TextRenderer& renderer, const std::string& caption, co
     }
     const int textHeight = int(lines.size()) * lineHeight;
 
-    layout.icon = drawDialogIcon(flags, IconSize, renderer);
-    const int iconWidth = layout.icon.empty() ? 0 : IconSize + IconGap;
+    layout.icon = drawDialogIcon(flags, iconSize, renderer);
+    const int iconWidth = layout.icon.empty() ? 0 : iconSize + iconGap;
     layout.caption = renderer.renderLine(font, caption);
     layout.okLabel = renderer.renderLine(font, "OK");
 
@@ -134,35 +140,35 @@ DialogLayout layoutDialog(TextRenderer& renderer, const std::string& caption, co
     while (firstLine + 1 < int(lines.size()) && lines[size_t(firstLine)].find_first_not_of(" \t") == std::string_view::npos)
         ++firstLine;
     const int iconMiddle = firstLine * lineHeight + lineHeight / 2; // relative to the text's top
-    const int textDown = layout.icon.empty() ? 0 : std::max(0, IconSize / 2 - iconMiddle);
-    const int iconDown = textDown + iconMiddle - IconSize / 2;
-    const int contentHeight = std::max(textDown + textHeight, layout.icon.empty() ? 0 : iconDown + IconSize);
+    const int textDown = layout.icon.empty() ? 0 : std::max(0, iconSize / 2 - iconMiddle);
+    const int iconDown = textDown + iconMiddle - iconSize / 2;
+    const int contentHeight = std::max(textDown + textHeight, layout.icon.empty() ? 0 : iconDown + iconSize);
 
     // Sized to the contents, within the screen.
-    int width = 2 * Border + std::max({ Margin + iconWidth + textWidth + Margin, 2 * CaptionPadding + layout.caption.width, MinimumWidth });
-    int height = 2 * Border + TitleHeight + Margin + contentHeight + Margin + StripHeight;
+    int width = 2 * border + std::max({ margin + iconWidth + textWidth + margin, 2 * captionPadding + layout.caption.width, minimumWidth });
+    int height = 2 * border + titleHeight + margin + contentHeight + margin + stripHeight;
     width = std::min(width, std::max(screen.width, 0));
     height = std::min(height, std::max(screen.height, 0));
     layout.box = Rect { std::max(0, (screen.width - width) / 2), std::max(0, (screen.height - height) / 2), width, height };
 
-    const int inner = width - 2 * Border;
-    layout.titleBar = Rect { Border, Border, inner, TitleHeight };
-    const int stripTop = std::max(layout.titleBar.bottom(), height - Border - StripHeight);
-    layout.buttonStrip = Rect { Border, stripTop, inner, height - Border - stripTop };
-    layout.body = Rect { Border, layout.titleBar.bottom(), inner, stripTop - layout.titleBar.bottom() };
+    const int inner = width - 2 * border;
+    layout.titleBar = Rect { border, border, inner, titleHeight };
+    const int stripTop = std::max(layout.titleBar.bottom(), height - border - stripHeight);
+    layout.buttonStrip = Rect { border, stripTop, inner, height - border - stripTop };
+    layout.body = Rect { border, layout.titleBar.bottom(), inner, stripTop - layout.titleBar.bottom() };
 
-    const int contentTop = layout.body.y + Margin;
+    const int contentTop = layout.body.y + margin;
     if (!layout.icon.empty())
-        layout.iconArea = Rect { Border + Margin, contentTop + iconDown, IconSize, IconSize };
-    const int textLeft = Border + Margin + iconWidth;
+        layout.iconArea = Rect { border + margin, contentTop + iconDown, iconSize, iconSize };
+    const int textLeft = border + margin + iconWidth;
     layout.textArea = intersect(Rect { textLeft, contentTop + textDown, textWidth, textHeight }, layout.body);
 
-    layout.captionAt = Point { Border + CaptionPadding, Border + (TitleHeight - layout.caption.height) / 2 };
+    layout.captionAt = Point { border + captionPadding, border + (titleHeight - layout.caption.height) / 2 };
 
     layout.okButton
-        = Rect { (width - ButtonWidth) / 2, stripTop + (layout.buttonStrip.height - ButtonHeight) / 2, ButtonWidth, ButtonHeight };
-    layout.okLabelAt = Point { layout.okButton.x + (ButtonWidth - layout.okLabel.width) / 2,
-        layout.okButton.y + (ButtonHeight - layout.okLabel.height) / 2 };
+        = Rect { (width - buttonWidth) / 2, stripTop + (layout.buttonStrip.height - buttonHeight) / 2, buttonWidth, buttonHeight };
+    layout.okLabelAt = Point { layout.okButton.x + (buttonWidth - layout.okLabel.width) / 2,
+        layout.okButton.y + (buttonHeight - layout.okLabel.height) / 2 };
 
     layout.shadowArea = { -ShadowRadius, -ShadowRadius, width + 2 * ShadowRadius, height + 2 * ShadowRadius + ShadowOffsetY };
     return layout;

@@ -25,6 +25,7 @@ struct DialogLayout {
     };
 
     Font font; // the font of the text, the caption and the button
+    int lineWidth = 1; // of the box's frame and the button's border lines
     int tabWidth = 0; // distance between tab stops
     Rect box; // in screen coordinates
     Rect titleBar;
@@ -49,8 +50,8 @@ struct DialogLayout {
 std::vector<std::string_view> splitLines(std::string_view text);
 
 // The box for this caption, text and icon flags, sized to its contents and centred on the screen,
-// never larger than the screen.
-DialogLayout layoutDialog(TextRenderer& renderer, const std::string& caption, const std::string& text, unsigned flags, Size screen);
+// never larger than the screen; all in device pixels, every size and the font `scale` times as large.
+DialogLayout layoutDialog(TextRenderer& renderer, const std::string& caption, const std::string& text, unsigned flags, Size screen, double scale = 1);
 
 // The soft shadow under a box at `box`, blended over what the canvas holds there.
 void drawSoftShadow(Canvas& canvas, const Rect& box);

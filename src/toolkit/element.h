@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/component.h"
+#include "toolkit/scale.h"
 
 namespace toolkit {
 
@@ -64,8 +65,9 @@ public:
 
     void invalidate() const;
     virtual void draw(Canvas& canvas) const = 0;
-    // Whether drawing the element paints every pixel of the area, so what lies below needs no drawing.
-    virtual bool covers(const Rect&) const { return false; }
+    // Whether drawing the element at this scale paints every pixel of the device area, so what
+    // lies below needs no drawing.
+    virtual bool covers(const Rect&, const Scale&) const { return false; }
 
     // Pointer events, with coordinates relative to the element's top-left corner.
     std::function<void(Element& sender, int x, int y)> onMouseMove;

@@ -87,7 +87,7 @@ void Form::setBounds(const Rect& bounds)
                              e->width(), e->height());
             }
     if (application_.mainForm() == this && application_.platform().windowExists())
-        application_.platform().setWindowBounds(bounds_);
+        application_.platform().setWindowBounds(application_.windowBounds(bounds_));
     for (Element* e : elements_)
         if (auto* label = dynamic_cast<Label*>(e); label && label->alignClient())
             label->setBounds(0, 0, bounds_.width, bounds_.height);
@@ -103,9 +103,16 @@ void Form::setColor(uint32_t color)
     invalidateAll();
 }
 
+const Scale& Form::scale() const { return application_.scale(); }
+
 void Form::invalidate(const Rect& area)
 {
-    const Rect r = platform::intersect(area, {0, 0, bounds_.width, bounds_.height});
+    const Scale& s = scale();
+    invalidateDevice(platform::intersect(s.toDevice(area), s.toDevice(Rect{0, 0, bounds_.width, bounds_.height})));
+}
+
+void Form::invalidateDevice(const Rect& r)
+{
     if (r.empty())
         return;
     for (const Rect& d : dirty_)
@@ -122,10 +129,10 @@ void Form::removeOverlay(const MessageDialog* dialog)
 
 void Form::setTooltip(const Rect& area, std::shared_ptr<const Bitmap> picture)
 {
-    invalidate(tooltipArea_);
+    invalidateDevice(tooltipArea_);
     tooltipArea_ = picture ? area : Rect{};
     tooltip_ = std::move(picture);
-    invalidate(tooltipArea_);
+    invalidateDevice(tooltipArea_);
 }
 
 void Form::repaintNow() { paint(); }
@@ -180,26 +187,28 @@ void Form::updateHandArea()
 void Form::composeInto(const Rect& area)
 {
     const platform::FrameBuffer frame = application_.platform().frame();
-    Canvas canvas(frame, area);
+    const Scale& s = scale();
+    Canvas canvas(frame, area, s);
+    Canvas device = canvas.device();
     // Drawing starts at the topmost element that paints the whole area by itself, if there is one.
     size_t first = 0;
     for (size_t i = elements_.size(); i-- > 0;)
-        if (!elements_[i]->ownWindow() && elements_[i]->visible() && elements_[i]->covers(area)) {
+        if (!elements_[i]->ownWindow() && elements_[i]->visible() && elements_[i]->covers(area, s)) {
             first = i;
             break;
         }
-    if (first == 0 && !(elements_.size() > 0 && elements_[0]->visible() && elements_[0]->covers(area)))
-        canvas.fillRect(area, color_);
+    if (first == 0 && !(elements_.size() > 0 && elements_[0]->visible() && elements_[0]->covers(area, s)))
+        device.fillRect(area, color_);
     for (bool barsPass : {false, true})
         for (size_t i = barsPass ? 0 : first; i < elements_.size(); ++i) {
             const Element* e = elements_[i];
-            if (e->ownWindow() == barsPass && e->visible() && !platform::intersect(e->bounds(), area).empty())
+            if (e->ownWindow() == barsPass && e->visible() && !platform::intersect(s.toDevice(e->bounds()), area).empty())
                 e->draw(canvas);
         }
     for (const MessageDialog* dialog : overlays_)
-        dialog->draw(canvas);
+        dialog->draw(device);
     if (tooltip_)
-        canvas.drawBitmap(*tooltip_, tooltipArea_.x, tooltipArea_.y);
+        device.drawBitmap(*tooltip_, tooltipArea_.x, tooltipArea_.y);
 }
 
 Element* Form::elementAt(Point p, bool includeDisabled) const
@@ -245,11 +254,15 @@ uint32_t Form::updateTooltip(uint32_t now, Point pointer)
     if (!tooltipShown_) {
         if (rested < TooltipDelay)
             return TooltipDelay - rested;
-        auto picture = renderTooltip(application_.text(), hovered_->hint());
-        const int x = std::clamp(pointer.x, 0, std::max(bounds_.width - picture->width, 0));
-        int y = pointer.y + 20;
-        if (y + picture->height > bounds_.height)
-            y = pointer.y - picture->height - 4;
+        // Placed in device pixels, where the picture was made.
+        const Scale& s = scale();
+        auto picture = renderTooltip(application_.text(), hovered_->hint(), s);
+        const Rect window = s.toDevice(Rect{0, 0, bounds_.width, bounds_.height});
+        const Point at = s.toDevice(pointer);
+        const int x = std::clamp(at.x, 0, std::max(window.width - picture->width, 0));
+        int y = at.y + s.length(20);
+        if (y + picture->height > window.height)
+            y = at.y - picture->height - s.length(4);
         const Rect area{x, y, picture->width, picture->height};
         setTooltip(area, std::move(picture));
         tooltipShown_ = true;

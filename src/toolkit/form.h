@@ -50,7 +50,7 @@ public:
     void setDoubleBuffered(bool on) { doubleBuffered_ = on; }
     bool doubleBuffered() const { return doubleBuffered_; }
 
-    // Drawing.
+    // Drawing. Areas are logical pixels, and turned into the device pixels that are repainted.
     void invalidate(const Rect& area);
     void invalidateAll() { invalidate({0, 0, bounds_.width, bounds_.height}); }
     bool needsPaint() const { return !dirty_.empty(); }
@@ -68,6 +68,8 @@ public:
     std::function<void(Form&, int x, int y)> onMouseMove;
     std::function<void(Form&, MouseButton, int x, int y)> onMouseUp;
     std::function<void(Form&, Element* entered)> onMouseEnter;
+    // The monitors changed: the screen may have another size now.
+    std::function<void(Form&)> onScreenChange;
 
     // Runs onCreate; an error leaving it goes to the standard error box and the window stays.
     void create();
@@ -95,6 +97,8 @@ private:
     void updateHandArea();
     void updateHover(Element* element);
     void setTooltip(const Rect& area, std::shared_ptr<const Bitmap> picture);
+    void invalidateDevice(const Rect& area);
+    const Scale& scale() const;
 
     Application& application_;
     std::string name_;
@@ -106,9 +110,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Element*> elements_;  // creation order
 
-    std::vector<Rect> dirty_;
+    std::vector<Rect> dirty_;  // device pixels
     std::vector<const MessageDialog*> overlays_;
-    Rect tooltipArea_;
+    Rect tooltipArea_;  // device pixels
     std::shared_ptr<const Bitmap> tooltip_;
     Rect handArea_;  // as last told to the desktop
 

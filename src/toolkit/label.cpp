@@ -12,8 +12,12 @@ void Label::textChanged()
 {
     maskValid_ = false;
     if (autoSize_) {
+        // As large as the text drawn at the desktop's scale, in logical pixels.
+        const Scale& scale = application().scale();
         TextRenderer& text = application().text();
-        setBounds(left(), top(), text.textWidth(font_, caption_), text.lineHeight(font_));
+        Font font = font_;
+        font.pixelHeight = scale.fontHeight(font_.pixelHeight);
+        setBounds(left(), top(), scale.lengthToLogical(text.textWidth(font, caption_)), scale.lengthToLogical(text.lineHeight(font)));
     }
     invalidate();
 }
@@ -70,34 +74,39 @@ void Label::setAlignClient(bool on)
         setBounds(0, 0, owner().clientWidth(), owner().clientHeight());
 }
 
-const Bitmap& Label::mask() const
+const Bitmap& Label::mask(const Scale& scale) const
 {
-    if (!maskValid_) {
-        mask_ = caption_.empty() ? Bitmap{} : application().text().renderLine(font_, caption_);
+    if (!maskValid_ || maskScale_ != scale.percent()) {
+        Font font = font_;
+        font.pixelHeight = scale.fontHeight(font_.pixelHeight);
+        mask_ = caption_.empty() ? Bitmap{} : application().text().renderLine(font, caption_);
         maskValid_ = true;
+        maskScale_ = scale.percent();
     }
     return mask_;
 }
 
 void Label::draw(Canvas& canvas) const
 {
-    Canvas clipped(canvas.frame(), platform::intersect(canvas.clip(), bounds()));
+    Canvas clipped = canvas.clipped(bounds());
     if (!transparent_)
         clipped.fillRect(bounds(), color_);
-    const Bitmap& text = mask();
+    const Bitmap& text = mask(canvas.scale());
     if (text.empty())
         return;
-    int x = left();
+    // The text is placed in device pixels, so that it sits as well at every scale.
+    const Rect area = canvas.toDevice(bounds());
+    int x = area.x;
     if (alignment_ == HorizontalAlignment::Center)
-        x += (width() - text.width) / 2;
+        x += (area.width - text.width) / 2;
     else if (alignment_ == HorizontalAlignment::Right)
-        x += width() - text.width;
-    int y = top();
+        x += area.width - text.width;
+    int y = area.y;
     if (layout_ == VerticalLayout::Center)
-        y += (height() - text.height) / 2;
+        y += (area.height - text.height) / 2;
     else if (layout_ == VerticalLayout::Bottom)
-        y += height() - text.height;
-    clipped.drawMask(text, x, y, font_.color);
+        y += area.height - text.height;
+    clipped.device().drawMask(text, x, y, font_.color);
 }
 
 } // namespace toolkit

@@ -35,7 +35,7 @@ public:
 
 private:
     void textChanged();
-    const Bitmap& mask() const;
+    const Bitmap& mask(const Scale& scale) const;
 
     std::string caption_;
     Font font_;
@@ -46,8 +46,10 @@ private:
     bool autoSize_ = false;
     bool alignClient_ = false;
 
+    // The caption rendered at the font's height times the scale it was made for.
     mutable Bitmap mask_;
     mutable bool maskValid_ = false;
+    mutable int maskScale_ = 0;
 };
 
 } // namespace toolkit

@@ -27,17 +27,18 @@ Rect offset(const Rect& r, Point by)
 
 } // namespace
 
-MessageDialog::MessageDialog(Application& application, std::string caption, std::string text, unsigned flags, Size screen)
-    : MessageDialog(application.text(), std::move(caption), std::move(text), flags, screen)
+MessageDialog::MessageDialog(Application& application, std::string caption, std::string text, unsigned flags)
+    : MessageDialog(application.text(), std::move(caption), std::move(text), flags, application.scale().deviceScreen(), application.scale())
 {
 }
 
-MessageDialog::MessageDialog(TextRenderer& renderer, std::string caption, std::string text, unsigned flags, Size screen)
+MessageDialog::MessageDialog(TextRenderer& renderer, std::string caption, std::string text, unsigned flags, Size screen, const Scale& scale)
     : caption_(std::move(caption))
     , text_(std::move(text))
     , flags_(flags)
+    , scale_(scale)
 {
-    auto layout = std::make_shared<DialogLayout>(layoutDialog(renderer, caption_, text_, flags_, screen));
+    auto layout = std::make_shared<DialogLayout>(layoutDialog(renderer, caption_, text_, flags_, screen, scale.factor()));
     bounds_ = layout->box;
     okButton_ = offset(layout->okButton, { bounds_.x, bounds_.y });
     layout_ = std::move(layout);
@@ -53,8 +54,13 @@ void MessageDialog::draw(Canvas& canvas) const
     const DialogLayout& l = *layout_;
     const Point at { bounds_.x, bounds_.y };
 
+    // Lines as thick as the scale makes them.
+    const auto outline = [&](const Rect& r, int inset, uint32_t color) {
+        for (int i = inset * l.lineWidth; i < (inset + 1) * l.lineWidth; ++i)
+            canvas.frameRect({ r.x + i, r.y + i, r.width - 2 * i, r.height - 2 * i }, color, color);
+    };
     drawSoftShadow(canvas, bounds_);
-    canvas.frameRect(bounds_, FrameLine, FrameLine);
+    outline(bounds_, 0, FrameLine);
 
     const Rect titleBar = offset(l.titleBar, at);
     canvas.fillRect(titleBar, Accent);
@@ -72,26 +78,28 @@ void MessageDialog::draw(Canvas& canvas) const
 
     const Rect strip = offset(l.buttonStrip, at);
     canvas.fillRect(strip, StripFace);
-    canvas.fillRect({ strip.x, strip.y, strip.width, 1 }, StripLine);
+    canvas.fillRect({ strip.x, strip.y, strip.width, l.lineWidth }, StripLine);
 
     // The one button is the default and has the focus: an accent border two pixels wide.
     const bool down = okPressed_ && okHot_;
     const Rect button = okButton_;
     canvas.fillRect(button, down ? ButtonDownFace : okHot_ ? ButtonHotFace : ButtonFace);
     const uint32_t line = down ? ButtonDownLine : Accent;
-    canvas.frameRect(button, line, line);
-    canvas.frameRect({ button.x + 1, button.y + 1, button.width - 2, button.height - 2 }, line, line);
+    outline(button, 0, line);
+    outline(button, 1, line);
     Canvas labelCanvas(canvas.frame(), intersect(canvas.clip(), button));
-    labelCanvas.drawMask(l.okLabel, at.x + l.okLabelAt.x, at.y + l.okLabelAt.y + (down ? 1 : 0), ButtonText);
+    labelCanvas.drawMask(l.okLabel, at.x + l.okLabelAt.x, at.y + l.okLabelAt.y + (down ? l.lineWidth : 0), ButtonText);
 }
 
 void MessageDialog::pointerMove(Point p)
 {
+    p = scale_.toDevice(p);
     okHot_ = okButton_.contains(p.x, p.y);
 }
 
 void MessageDialog::buttonDown(MouseButton button, Point p)
 {
+    p = scale_.toDevice(p);
     okHot_ = okButton_.contains(p.x, p.y);
     if (button == MouseButton::Left && okHot_)
         okPressed_ = true;
@@ -99,6 +107,7 @@ void MessageDialog::buttonDown(MouseButton button, Point p)
 
 void MessageDialog::buttonUp(MouseButton button, Point p)
 {
+    p = scale_.toDevice(p);
     okHot_ = okButton_.contains(p.x, p.y);
     if (button != MouseButton::Left)
         return;

@@ -6,6 +6,7 @@
 
 #include "toolkit/bitmap.h"
 #include "toolkit/element.h"
+#include "toolkit/scale.h"
 
 namespace toolkit {
 
@@ -24,10 +25,12 @@ constexpr unsigned SystemModal = 0x1000;
 
 class MessageDialog {
 public:
-    // Lays the box out centred on a screen of the given size. The text's lines end in CR LF;
-    // tabs advance to the next tab stop.
-    MessageDialog(Application& application, std::string caption, std::string text, unsigned flags, Size screen);
-    MessageDialog(TextRenderer& renderer, std::string caption, std::string text, unsigned flags, Size screen);
+    // Lays the box out centred on the application's screen at its scale. The text's lines end in
+    // CR LF; tabs advance to the next tab stop.
+    MessageDialog(Application& application, std::string caption, std::string text, unsigned flags);
+    // The same on a screen of the given device size. The box's places and sizes are device pixels;
+    // the input functions take logical positions.
+    MessageDialog(TextRenderer& renderer, std::string caption, std::string text, unsigned flags, Size screen, const Scale& scale = {});
 
     const std::string& caption() const { return caption_; }
     const std::string& text() const { return text_; }
@@ -36,8 +39,10 @@ public:
     const Rect& okButton() const { return okButton_; }
     // What draw() may cover: the box and its shadow.
     Rect drawnArea() const;
+    const Scale& scale() const { return scale_; }
     const DialogLayout& layout() const { return *layout_; }
 
+    // Draws on a canvas in device pixels.
     void draw(Canvas& canvas) const;
 
     // Input while the box is open. OK, Return, Space and Esc close it.
@@ -51,6 +56,7 @@ private:
     std::string caption_;
     std::string text_;
     unsigned flags_;
+    Scale scale_;
     Rect bounds_;
     Rect okButton_;
     std::shared_ptr<const DialogLayout> layout_;

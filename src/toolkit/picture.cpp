@@ -69,34 +69,56 @@ Rect Picture::drawnRect() const
     return {x, y, w, h};
 }
 
-bool Picture::covers(const Rect& area) const
+bool Picture::covers(const Rect& area, const Scale& scale) const
 {
     if (!graphic_ || transparent_)
         return false;
-    const Rect drawn = drawnRect();
-    if (platform::intersect(platform::intersect(drawn, bounds()), area) != area)
+    const Rect drawn = scale.toDevice(drawnRect());
+    if (platform::intersect(platform::intersect(drawn, scale.toDevice(bounds())), area) != area)
         return false;
     // Whether every pixel is opaque is learnt when the picture is made ready to draw; doing that
     // now spares the window a fill that the picture would paint over at once.
-    return prepared(drawn) && cache_.opaque;
+    return prepared(drawn, !scale.identity()) && cache_.opaque;
 }
 
-const Bitmap* Picture::prepared(const Rect& target) const
+namespace {
+
+// Clears the pixels of the key colour (the source's bottom-left pixel, whatever its alpha).
+void clearKeyColour(Bitmap& bitmap, const Bitmap& source)
+{
+    const uint32_t key = source.at(0, source.height - 1) | 0xFF000000u;
+    for (uint32_t& p : bitmap.pixels)
+        if ((p | 0xFF000000u) == key)
+            p = 0;
+}
+
+} // namespace
+
+const Bitmap* Picture::prepared(const Rect& target, bool smooth) const
 {
     if (target.empty())
         return nullptr;
     const Bitmap& source = graphic_->pixelsFor({target.width, target.height});
     if (source.empty())
         return nullptr;
+    const bool sameSize = source.width == target.width && source.height == target.height;
+    smooth = smooth && !sameSize;
     // A picture drawn at its own size without a key colour needs no copy of its own.
-    const bool direct = source.width == target.width && source.height == target.height && !transparent_;
-    if (cache_.source != graphic_.get() || cache_.width != target.width || cache_.height != target.height || cache_.transparent != transparent_) {
-        cache_.bitmap = direct ? Bitmap{} : (source.width == target.width && source.height == target.height) ? source : scaleBitmap(source, target.width, target.height);
-        if (transparent_) {
-            const uint32_t key = source.at(0, source.height - 1) | 0xFF000000u;
-            for (uint32_t& p : cache_.bitmap.pixels)
-                if ((p | 0xFF000000u) == key)
-                    p = 0;
+    const bool direct = sameSize && !transparent_;
+    if (cache_.source != graphic_.get() || cache_.width != target.width || cache_.height != target.height || cache_.transparent != transparent_ ||
+        cache_.smooth != smooth) {
+        if (smooth) {
+            // The key colour goes before scaling, so that none of it bleeds into the edges.
+            Bitmap keyed;
+            if (transparent_) {
+                keyed = source;
+                clearKeyColour(keyed, source);
+            }
+            cache_.bitmap = smoothScaleBitmap(transparent_ ? keyed : source, target.width, target.height);
+        } else {
+            cache_.bitmap = direct ? Bitmap{} : sameSize ? source : scaleBitmap(source, target.width, target.height);
+            if (transparent_)
+                clearKeyColour(cache_.bitmap, source);
         }
         const Bitmap& drawn = direct ? source : cache_.bitmap;
         cache_.opaque = std::all_of(drawn.pixels.begin(), drawn.pixels.end(), [](uint32_t p) { return p >> 24 == 255; });
@@ -104,6 +126,7 @@ const Bitmap* Picture::prepared(const Rect& target) const
         cache_.width = target.width;
         cache_.height = target.height;
         cache_.transparent = transparent_;
+        cache_.smooth = smooth;
     }
     return direct ? &source : &cache_.bitmap;
 }
@@ -112,13 +135,13 @@ void Picture::draw(Canvas& canvas) const
 {
     if (!graphic_)
         return;
-    const Rect target = drawnRect();
-    const Bitmap* ready = prepared(target);
+    const Rect target = canvas.toDevice(drawnRect());
+    const Bitmap* ready = prepared(target, !canvas.scale().identity());
     if (!ready)
         return;
     const Bitmap& drawn = *ready;
     // The picture never draws outside its element.
-    Canvas clipped(canvas.frame(), platform::intersect(canvas.clip(), bounds()));
+    Canvas clipped = canvas.clipped(bounds()).device();
     if (!cache_.opaque) {
         clipped.drawBitmap(drawn, target.x, target.y);
         return;

@@ -32,13 +32,13 @@ public:
     // Where the graphic lands inside the frame, by the drawing rules.
     Rect drawnRect() const;
     void draw(Canvas& canvas) const override;
-    bool covers(const Rect& area) const override;
+    bool covers(const Rect& area, const Scale& scale) const override;
 
 private:
     void changed();
-    // The pixels to draw at `target`'s size, made ready (scaled, key colour cleared) if they are
-    // not; nullptr when there is nothing to draw.
-    const Bitmap* prepared(const Rect& target) const;
+    // The pixels to draw at the device size of `target`, made ready (key colour cleared, scaled:
+    // smoothly when the desktop is scaled) if they are not; nullptr when there is nothing to draw.
+    const Bitmap* prepared(const Rect& target, bool smooth) const;
 
     std::shared_ptr<const Graphic> graphic_;
     bool autoSize_ = false;
@@ -53,6 +53,7 @@ private:
         int width = -1;
         int height = -1;
         bool transparent = false;
+        bool smooth = false;
         bool opaque = true;
         Bitmap bitmap;
     };

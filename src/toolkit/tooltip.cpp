@@ -21,9 +21,12 @@ Font tooltipFont()
     return Font { "MS Sans Serif", 13, false, colors::InfoText };
 }
 
-std::shared_ptr<const Bitmap> renderTooltip(TextRenderer& renderer, const std::string& text)
+std::shared_ptr<const Bitmap> renderTooltip(TextRenderer& renderer, const std::string& text, const Scale& scale)
 {
-    const Font font = tooltipFont();
+    Font font = tooltipFont();
+    font.pixelHeight = scale.fontHeight(font.pixelHeight);
+    const int paddingX = scale.length(PaddingX);
+    const int paddingY = scale.length(PaddingY);
     const int lineHeight = renderer.lineHeight(font);
     std::vector<Bitmap> lines;
     int textWidth = 0;
@@ -31,15 +34,15 @@ std::shared_ptr<const Bitmap> renderTooltip(TextRenderer& renderer, const std::s
         lines.push_back(renderer.renderLine(font, line));
         textWidth = std::max(textWidth, lines.back().width);
     }
-    const int width = textWidth + 2 * (PaddingX + 1);
-    const int height = int(lines.size()) * lineHeight + 2 * (PaddingY + 1);
+    const int width = textWidth + 2 * (paddingX + 1);
+    const int height = int(lines.size()) * lineHeight + 2 * (paddingY + 1);
 
     auto picture = std::make_shared<Bitmap>(width, height, colors::InfoBk);
     const platform::FrameBuffer frame { picture->pixels.data(), width, height, width };
     Canvas canvas(frame, Rect { 0, 0, width, height });
     canvas.frameRect({ 0, 0, width, height }, BorderColor, BorderColor);
     for (size_t i = 0; i < lines.size(); ++i)
-        canvas.drawMask(lines[i], 1 + PaddingX, 1 + PaddingY + int(i) * lineHeight, font.color);
+        canvas.drawMask(lines[i], 1 + paddingX, 1 + paddingY + int(i) * lineHeight, font.color);
     return picture;
 }
 

@@ -5,13 +5,15 @@
 #include <string>
 
 #include "toolkit/bitmap.h"
+#include "toolkit/scale.h"
 #include "toolkit/text.h"
 
 namespace toolkit {
 
 // The tooltip's picture for the text: one line per line of the text (CR LF, LF or CR), in the
-// desktop's tooltip colours with a thin dark border. Opaque; its size is the picture's size.
-std::shared_ptr<const Bitmap> renderTooltip(TextRenderer& renderer, const std::string& text);
+// desktop's tooltip colours with a thin dark border, its text and room the scale's times as large.
+// Opaque; its size is the picture's size, in device pixels.
+std::shared_ptr<const Bitmap> renderTooltip(TextRenderer& renderer, const std::string& text, const Scale& scale = {});
 
 // The font of tooltips.
 Font tooltipFont();

@@ -23,6 +23,7 @@ public:
     bool pollEvent(platform::Event&) override { return false; }
     void waitEvent(uint32_t) override { }
     platform::Size screenSize() override { return { 640, 480 }; }
+    double desktopScale() override { return 1; }
     platform::Point pointerPos() override { return {}; }
     void setPointerPos(platform::Point) override { }
     int showPointer(bool) override { return 0; }

@@ -6,6 +6,7 @@
 
 GameDriver::GameDriver(GameOptions options) : platform_(options.screen, options.startTicks)
 {
+    platform_.setDesktopScale(options.desktopScale);
     if (!options.programPath.empty())
         platform_.setProgramPath(options.programPath);
     else
@@ -26,7 +27,7 @@ GameDriver::~GameDriver() = default;
 
 void GameDriver::runFor(uint32_t ms) { platform_.runFor(ms); }
 
-void GameDriver::moveTo(int x, int y) { platform_.moveTo({x, y}); }
+void GameDriver::moveTo(int x, int y) { platform_.moveTo(program_ ? application().scale().toDevice(platform::Point{x, y}) : platform::Point{x, y}); }
 
 void GameDriver::moveOnto(const toolkit::Element& element) { moveTo(element.left() + element.width() / 2, element.top() + element.height() / 2); }
 

@@ -27,6 +27,7 @@ struct GameOptions {
     // folder is never read: empty means no user folder.
     LaunchOptions launch = {};
     uint32_t startTicks = 0;
+    double desktopScale = 1;  // what the desktop asks for
 };
 
 class GameDriver {
@@ -37,7 +38,8 @@ public:
     // Lets the game run for ms of virtual time (or until it ends).
     void runFor(uint32_t ms);
 
-    // Input, delivered when the game next processes messages.
+    // Input, delivered when the game next processes messages. Positions are the game's logical
+    // pixels; the pointer lands on the first device pixel of the one given.
     void moveTo(int x, int y);
     void moveOnto(const toolkit::Element& element);  // to the element's centre
     void click(platform::MouseButton button = platform::MouseButton::Left);
@@ -58,6 +60,7 @@ public:
     GameState& state() const { return program_->form().state; }
     toolkit::Application& application() const { return program_->application(); }
     platform::headless::HeadlessPlatform& desktop() { return platform_; }
+    // The frame's pixel at a device position.
     uint32_t pixel(int x, int y) const { return platform_.pixel(x, y) & 0xFFFFFFu; }
     // The desktop record, filtered to lines starting with the prefix.
     std::vector<std::string> log(const std::string& prefix = "") const;

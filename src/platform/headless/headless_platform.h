@@ -57,6 +57,9 @@ public:
     const std::shared_ptr<const AnimatedPointer>& animatedPointer() const { return animatedPointer_; }
     const Rect& handArea() const { return handArea_; }
     void setScreenSize(Size size) { screen_ = size; }
+    // The monitors change while the program runs: a new screen size, and the event that says so.
+    void changeScreen(Size size) { screen_ = size; post({Event::Type::ScreenChange}); }
+    void setDesktopScale(double scale) { desktopScale_ = scale; }
     void setProgramPath(std::string path) { programPath_ = std::move(path); }
     const std::string& currentDirectory() const { return currentDirectory_; }
 
@@ -66,6 +69,7 @@ public:
     bool pollEvent(Event& event) override;
     void waitEvent(uint32_t timeoutMs) override;
     Size screenSize() override { return screen_; }
+    double desktopScale() override { return desktopScale_; }
     Point pointerPos() override { return pointer_; }
     void setPointerPos(Point p) override;
     int showPointer(bool show) override;
@@ -99,6 +103,7 @@ private:
     void handOver(bool toProgram);
 
     Size screen_;
+    double desktopScale_ = 1.0;
     uint64_t startTicks_;
     uint64_t now_ = 0;
     uint64_t deadline_ = 0;

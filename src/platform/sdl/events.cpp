@@ -25,10 +25,14 @@ std::optional<MouseButton> buttonFor(uint8_t sdlButton) {
 
 } // namespace
 
-// Work due on every pass of the event functions: signals, the pointer animation, finished sounds.
+// Work due on every pass of the event functions: signals, monitor changes, the pointer
+// animation, finished sounds.
 void SdlBackend::housekeeping() {
     while (takeTerminationSignal()) {
         pending_.push_back(Event{.type = Event::Type::Close});
+    }
+    if (x11_ && x11_->takeChange()) {
+        screenMayHaveChanged();
     }
     advanceAnimation(ticks());
     sound_.collectFinished();
@@ -83,11 +87,6 @@ bool SdlBackend::closeRequestFromAltF4() {
 }
 
 void SdlBackend::translate(const SDL_Event& e) {
-    int windowX = 0;
-    int windowY = 0;
-    if (window_) {
-        SDL_GetWindowPosition(window_, &windowX, &windowY);
-    }
     switch (e.type) {
     case SDL_QUIT:
         if (!closeRequestFromAltF4()) {
@@ -99,6 +98,9 @@ void SdlBackend::translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             pending_.push_back(Event{.type = Event::Type::Expose});
+            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            screenMayHaveChanged();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             minimisedByUs_ = false;
@@ -113,6 +115,9 @@ void SdlBackend::translate(const SDL_Event& e) {
         default:
             break;
         }
+        break;
+    case SDL_DISPLAYEVENT:
+        screenMayHaveChanged();
         break;
     case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT)) {
@@ -130,13 +135,13 @@ void SdlBackend::translate(const SDL_Event& e) {
         }
         break;
     case SDL_MOUSEMOTION:
-        pointerMovedTo({e.motion.x + windowX, e.motion.y + windowY});
+        pointerMovedTo(fromWindow(e.motion.x, e.motion.y));
         pending_.push_back(Event{.type = Event::Type::PointerMove, .x = pointer_.x, .y = pointer_.y});
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (const auto button = buttonFor(e.button.button)) {
-            const Point at{e.button.x + windowX, e.button.y + windowY};
+            const Point at = fromWindow(e.button.x, e.button.y);
             pending_.push_back(Event{.type = e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::ButtonDown
                                                                             : Event::Type::ButtonUp,
                                      .x = at.x,

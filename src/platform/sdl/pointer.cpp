@@ -36,15 +36,16 @@ void SdlBackend::pointerMovedTo(Point p) {
 }
 
 void SdlBackend::setPointerPos(Point p) {
-    const Rect screen = screenRect();
-    if (!screen.empty()) {
-        p.x = std::clamp(p.x, screen.x, screen.right() - 1);
-        p.y = std::clamp(p.y, screen.y, screen.bottom() - 1);
+    const Size screen = screenSize();
+    if (screen.width > 0 && screen.height > 0) {
+        p.x = std::clamp(p.x, 0, screen.width - 1);
+        p.y = std::clamp(p.y, 0, screen.height - 1);
     }
     // Where the desktop refuses to move the pointer (native Wayland), the position asked for
     // stands until the player moves it.
     if (videoUp_) {
-        SDL_WarpMouseGlobal(p.x, p.y);
+        const Point at = toDesktop(p);
+        SDL_WarpMouseGlobal(at.x, at.y);
     }
     pointerMovedTo(p);
 }

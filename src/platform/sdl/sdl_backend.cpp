@@ -60,11 +60,13 @@ SdlBackend::SdlBackend(const DisplayChoice& choice) {
     }
     SDL_StopTextInput();  // key codes only; no input method
     catchTerminationSignals();
+    x11_ = X11Desktop::open();
 
     int x = 0;
     int y = 0;
     SDL_GetGlobalMouseState(&x, &y);
-    pointer_ = {x, y};
+    const Rect screen = screenRect();
+    pointer_ = {x - screen.x, y - screen.y};
 }
 
 SdlBackend::~SdlBackend() {
@@ -77,11 +79,6 @@ uint32_t SdlBackend::ticks() {
 
 void SdlBackend::sleep(uint32_t ms) {
     sleepAnimatingPointer(ms);
-}
-
-Size SdlBackend::screenSize() {
-    const Rect screen = screenRect();
-    return {screen.width, screen.height};
 }
 
 void SdlBackend::stopSound() {

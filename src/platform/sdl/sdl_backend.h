@@ -1,5 +1,6 @@
 // The SDL backend's one class. Its members are implemented by concern:
-//   sdl_backend.cpp   set-up, time, screen, files, end of process
+//   sdl_backend.cpp   set-up, time, files, end of process
+//   screen.cpp        the primary monitor, its changes and the desktop's scale
 //   events.cpp        event wait and translation
 //   window.cpp        the window and presenting its surface
 //   wayland_frames.*  presenting on a Wayland desktop
@@ -11,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sound.h"
 #include "platform/sdl/wayland_frames.h"
+#include "platform/sdl/x11_desktop.h"
 
 #include <SDL.h>
 
@@ -31,6 +33,7 @@ public:
     bool pollEvent(Event& event) override;
     void waitEvent(uint32_t timeoutMs) override;
     Size screenSize() override;
+    double desktopScale() override;
 
     Point pointerPos() override;
     void setPointerPos(Point p) override;
@@ -66,8 +69,14 @@ private:
     bool closeRequestFromAltF4();
     bool focusLossIsOurs();
 
-    // window.cpp
+    // screen.cpp
     Rect screenRect();
+    void screenMayHaveChanged();
+    Point toDesktop(Point p);
+    Point fromWindow(int x, int y);
+
+    // window.cpp
+    bool coversScreen(const Rect& bounds);
     void placeWindow(const Rect& bounds);
     bool composesInShadow() const;
     void takeFullScreen();
@@ -82,6 +91,8 @@ private:
     void sleepAnimatingPointer(uint32_t ms);
 
     bool videoUp_ = false;
+    std::unique_ptr<X11Desktop> x11_;
+    std::optional<Rect> screen_;  // the primary monitor in desktop coordinates, once read
     SDL_Window* window_ = nullptr;
     bool fullScreenPending_ = false;
     std::deque<Event> pending_;

@@ -12,29 +12,22 @@ bool isXrgb32(const SDL_Surface* surface) {
 
 } // namespace
 
-Rect SdlBackend::screenRect() {
-    SDL_Rect bounds{};
-    if (!videoUp_ || SDL_GetDisplayBounds(0, &bounds) != 0) {
-        return {};
-    }
-    return {bounds.x, bounds.y, bounds.w, bounds.h};
-}
-
 void SdlBackend::createWindow(const std::string& title, const Rect& bounds) {
     if (window_ || !videoUp_) {
         return;
     }
     // Created at the screen's place and size: without a window manager a full-screen window keeps
     // the size it was created with.
-    const Rect place = bounds.empty() ? screenRect() : bounds;
-    window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height, SDL_WINDOW_BORDERLESS);
+    const Rect place = bounds.empty() ? Rect{0, 0, screenSize().width, screenSize().height} : bounds;
+    const Point at = toDesktop({place.x, place.y});
+    window_ = SDL_CreateWindow(title.c_str(), at.x, at.y, place.width, place.height, SDL_WINDOW_BORDERLESS);
     if (!window_) {
         return;
     }
     wayland_ = WaylandFrames::forWindow(window_);
     // Asking the window manager for full screen waits for its answer (a tenth of a second when
     // there is none), so it happens once the first frame is on the screen.
-    fullScreenPending_ = place == screenRect();
+    fullScreenPending_ = coversScreen(place);
     SDL_RaiseWindow(window_);
     if (locked_) {
         setTaskBarVisible(false);
@@ -42,16 +35,21 @@ void SdlBackend::createWindow(const std::string& title, const Rect& bounds) {
     updatePointerShape();
 }
 
-// A window covering the screen is made full screen, so the desktop's panels go below it.
+bool SdlBackend::coversScreen(const Rect& bounds) {
+    const Size screen = screenSize();
+    return bounds == Rect{0, 0, screen.width, screen.height};
+}
+
+// A window covering the screen is made full screen, so the desktop's panels go below it. SDL
+// keeps a full-screen window's place and size, so it leaves full screen to move.
 void SdlBackend::placeWindow(const Rect& bounds) {
-    const bool coversScreen = bounds == screenRect();
+    const bool fullScreen = coversScreen(bounds);
     fullScreenPending_ = false;
-    if (!coversScreen) {
-        SDL_SetWindowFullscreen(window_, 0);
-    }
-    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowFullscreen(window_, 0);
+    const Point at = toDesktop({bounds.x, bounds.y});
+    SDL_SetWindowPosition(window_, at.x, at.y);
     SDL_SetWindowSize(window_, bounds.width, bounds.height);
-    if (coversScreen) {
+    if (fullScreen) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     surface_ = nullptr;
@@ -61,11 +59,11 @@ void SdlBackend::setWindowBounds(const Rect& bounds) {
     if (!window_ || bounds.empty()) {
         return;
     }
-    int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(window_, &x, &y);
+    int w = 0, h = 0;
+    const Point at = fromWindow(0, 0);
     SDL_GetWindowSize(window_, &w, &h);
     const bool fullScreen = fullScreenPending_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (bounds == Rect{x, y, w, h} && fullScreen == (bounds == screenRect())) {
+    if (bounds == Rect{at.x, at.y, w, h} && fullScreen == coversScreen(bounds)) {
         return;
     }
     placeWindow(bounds);
@@ -206,6 +204,7 @@ void SdlBackend::destroyWindow() {
     sound_.close();
     if (window_) {
         SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
+        SDL_SetWindowMouseGrab(window_, SDL_FALSE);
         SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
     }
     SDL_SetCursor(SDL_GetDefaultCursor());
@@ -231,6 +230,8 @@ void SdlBackend::destroyWindow() {
     shadow_.clear();
     pending_.clear();
     locked_ = false;
+    x11_.reset();
+    screen_.reset();
     SDL_Quit();
     videoUp_ = false;
 }

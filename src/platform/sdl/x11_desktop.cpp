@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/sdl/x11_desktop.h"
+
+#include "platform/desktop_scale.h"
+
+#include <SDL.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <cstring>
+#include <string>
+
+namespace platform {
+
+std::unique_ptr<X11Desktop> X11Desktop::open() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) {
+        return nullptr;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return nullptr;
+    }
+    return std::unique_ptr<X11Desktop>(new X11Desktop(display));
+}
+
+X11Desktop::X11Desktop(_XDisplay* display) : display_(display) {
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (XRRQueryExtension(display_, &randrEventBase_, &errorBase) && XRRQueryVersion(display_, &major, &minor) &&
+        (major > 1 || (major == 1 && minor >= 5))) {
+        XRRSelectInput(display_, DefaultRootWindow(display_),
+                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+        XFlush(display_);
+    } else {
+        randrEventBase_ = -1;
+    }
+}
+
+X11Desktop::~X11Desktop() {
+    XCloseDisplay(display_);
+}
+
+std::optional<Rect> X11Desktop::primaryMonitor() {
+    if (primaryKnown_ || randrEventBase_ < 0) {
+        return primary_;
+    }
+    primaryKnown_ = true;
+    primary_.reset();
+    int count = 0;
+    XRRMonitorInfo* monitors = XRRGetMonitors(display_, DefaultRootWindow(display_), True, &count);
+    if (!monitors) {
+        return primary_;
+    }
+    for (int i = 0; i < count; ++i) {
+        const XRRMonitorInfo& m = monitors[i];
+        if (m.width <= 0 || m.height <= 0) {
+            continue;
+        }
+        if (!primary_ || m.primary) {
+            primary_ = Rect{m.x, m.y, m.width, m.height};
+        }
+        if (m.primary) {
+            break;
+        }
+    }
+    XRRFreeMonitors(monitors);
+    return primary_;
+}
+
+bool X11Desktop::takeChange() {
+    bool changed = false;
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (randrEventBase_ >= 0 && (event.type == randrEventBase_ + RRScreenChangeNotify ||
+                                     event.type == randrEventBase_ + RRNotify)) {
+            XRRUpdateConfiguration(&event);
+            changed = true;
+        }
+    }
+    if (changed) {
+        primaryKnown_ = false;
+    }
+    return changed;
+}
+
+std::optional<double> X11Desktop::xftDpi() {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, 0, 1L << 20, False,
+                           XA_STRING, &type, &format, &items, &left, &data) != Success ||
+        !data) {
+        return std::nullopt;
+    }
+    const std::string database(reinterpret_cast<const char*>(data), items);
+    XFree(data);
+    return xftDpiFrom(database);
+}
+
+} // namespace platform

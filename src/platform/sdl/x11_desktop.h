@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What SDL 2.26 does not tell about an X11 desktop: the primary monitor as RandR names it now
+// (SDL keeps the sizes it saw at start-up), changes of the monitor arrangement, and the scale the
+// desktop asks for in its resource database (Xft.dpi).
+#pragma once
+
+#include "platform/platform.h"
+
+#include <memory>
+#include <optional>
+
+struct _XDisplay;
+
+namespace platform {
+
+class X11Desktop {
+public:
+    // A connection of its own to the X server SDL uses; nullptr where SDL does not draw on X11
+    // or the server cannot be reached.
+    static std::unique_ptr<X11Desktop> open();
+    ~X11Desktop();
+    X11Desktop(const X11Desktop&) = delete;
+    X11Desktop& operator=(const X11Desktop&) = delete;
+
+    // The primary monitor in desktop coordinates (the first monitor where none is primary);
+    // nothing when RandR knows no monitor. Kept until the arrangement changes.
+    std::optional<Rect> primaryMonitor();
+    // Reads what the server has sent; true once after the monitors or their modes changed.
+    bool takeChange();
+    // Xft.dpi from the root window's resource database as it is now; nothing when unset.
+    std::optional<double> xftDpi();
+
+private:
+    explicit X11Desktop(_XDisplay* display);
+
+    _XDisplay* display_ = nullptr;
+    int randrEventBase_ = -1;  // -1: no RandR 1.5
+    std::optional<Rect> primary_;
+    bool primaryKnown_ = false;
+};
+
+} // namespace platform
