@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kMinScale = 0.5;
+constexpr double kMinScale = 1;
 constexpr double kMaxScale = 8;
 
 const char* const kUsage =
@@ -16,7 +16,7 @@ const char* const kUsage =
     "A full-screen game for young children: catch the hens with the pointer,\n"
     "or by typing the letter under them.\n"
     "\n"
-    "  --scale=S          draw the game S times as large, from 0.5 to 8\n"
+    "  --scale=S          draw the game S times as large, from 1 to 8\n"
     "                     (such as 1, 1.25 or 2; default: the desktop's scale)\n"
     "  --backend=NAME     show the game through x11 or wayland\n"
     "                     (default: the desktop's own)\n"
@@ -104,7 +104,7 @@ std::function<bool(const std::string&, LaunchOptions&)> storing(Parse parse, Set
 const std::vector<ValueOption>& valueOptions()
 {
     static const std::vector<ValueOption> options = {
-        {"--scale", "HENNIX_SCALE", "a number from 0.5 to 8, such as 1.25",
+        {"--scale", "HENNIX_SCALE", "a number from 1 to 8, such as 1.25",
          storing(parseScale, [](LaunchOptions& o, double scale) { o.display.scale = scale; })},
         {"--backend", "HENNIX_BACKEND", "x11 or wayland",
          storing(parseBackend, [](LaunchOptions& o, platform::VideoBackend backend) { o.display.backend = backend; })},

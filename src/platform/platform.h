@@ -125,7 +125,8 @@ public:
     // pixels. Every position crossing this interface is in the window's own coordinates: (0,0) is
     // the screen's top-left corner, wherever the monitor sits in the desktop.
     virtual Size screenSize() = 0;  // read at each use
-    // The desktop's scale factor (GDK_SCALE, Xft.dpi / 96 to a quarter, the output's scale); 1 if none.
+    // The scale factor: the parent's choice, else the desktop's (GDK_SCALE, Xft.dpi / 96 to a
+    // quarter, the output's scale), else 1.
     virtual double desktopScale() = 0;
 
     // Pointer in window coordinates. setPointerPos keeps the pointer on the screen.

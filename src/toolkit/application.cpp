@@ -19,13 +19,7 @@ constexpr uint32_t Forever = std::numeric_limits<uint32_t>::max();
 
 Application::Application(platform::Platform& platform) : platform_(platform) { readScale(); }
 
-void Application::setScaleOverride(double factor)
-{
-    scaleOverride_ = factor;
-    readScale();
-}
-
-void Application::readScale() { scale_ = Scale(scaleOverride_ > 0 ? scaleOverride_ : platform_.desktopScale(), platform_.screenSize()); }
+void Application::readScale() { scale_ = Scale(platform_.desktopScale(), platform_.screenSize()); }
 
 const Scale& Application::scale() const
 {

@@ -60,10 +60,9 @@ public:
     void minimize();
     void restore();
 
-    // The scale the scene is drawn at: the parent's choice if it made one (0: none), else the
-    // desktop's. The program and its windows see logical pixels only; positions and sizes are
-    // turned into the desktop's device pixels and back here and in the canvas, by this scale.
-    void setScaleOverride(double factor);
+    // The scale the scene is drawn at, the desktop's. The program and its windows see logical
+    // pixels only; positions and sizes are turned into the desktop's device pixels and back here
+    // and in the canvas, by this scale.
     const Scale& scale() const;
 
     // Desktop services the program calls through the application.
@@ -99,7 +98,6 @@ private:
     void readScale();
 
     platform::Platform& platform_;
-    double scaleOverride_ = 0;
     mutable Scale scale_;
     std::unique_ptr<TextRenderer> text_;
     std::string title_;

@@ -16,11 +16,13 @@ namespace toolkit {
 class Scale {
 public:
     static constexpr int MinPercent = 100;
-    static constexpr int MaxPercent = 400;
+    static constexpr int MaxPercent = 800;
 
     // Scale 1 on a screen of any size.
     Scale() = default;
-    // The factor to the nearest hundredth, held between 1 and 4, for a screen of the given device size.
+    // The factor to the nearest hundredth, held between 1 and 8, for a screen of the given device
+    // size. Below 1 a device pixel would stand for several logical ones, and a position could not
+    // go to the device and come back.
     Scale(double factor, platform::Size deviceScreen);
 
     int percent() const { return percent_; }

@@ -43,7 +43,7 @@ TEST(CommandLine, GoodArgumentsAndVariablesGiveTheOptions)
         {{}, {}, 0, VideoBackend::Automatic, ""},
         {{"--scale=2"}, {}, 2, VideoBackend::Automatic, ""},
         {{"--scale=1.25"}, {}, 1.25, VideoBackend::Automatic, ""},
-        {{"--scale", "0.5"}, {}, 0.5, VideoBackend::Automatic, ""},
+        {{"--scale", "1"}, {}, 1, VideoBackend::Automatic, ""},
         {{"--scale=8"}, {}, 8, VideoBackend::Automatic, ""},
         {{"--backend=x11"}, {}, 0, VideoBackend::X11, ""},
         {{"--backend=Wayland"}, {}, 0, VideoBackend::Wayland, ""},
@@ -85,7 +85,7 @@ TEST(CommandLine, AnUnknownOptionOrBadValueFailsWithOneLineNamingIt)
         {{"-"}, "'-'"},
         {{"--", "--help"}, "'--help'"},
         {{"--scale=0"}, "'0'"},
-        {{"--scale=0.49"}, "'0.49'"},
+        {{"--scale=0.75"}, "'0.75'"},
         {{"--scale=8.01"}, "'8.01'"},
         {{"--scale=-2"}, "'-2'"},
         {{"--scale=2x"}, "'2x'"},
@@ -139,7 +139,7 @@ TEST(CommandLine, AVariableWithABadValueIsIgnoredWithAWarning)
     EXPECT_EQ(result.options.display.backend, VideoBackend::X11);
     EXPECT_EQ(result.options.language, "de");
     EXPECT_EQ(result.message,
-              "hennix: ignoring HENNIX_SCALE=huge: expected a number from 0.5 to 8, such as 1.25\n"
+              "hennix: ignoring HENNIX_SCALE=huge: expected a number from 1 to 8, such as 1.25\n"
               "hennix: ignoring HENNIX_BACKEND=nonsense: expected x11 or wayland\n");
 }
 

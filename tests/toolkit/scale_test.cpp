@@ -55,11 +55,11 @@ TEST(DesktopScale, XftDpiIsReadFromTheResourceDatabase)
     EXPECT_EQ(platform::xftDpiFrom(""), std::nullopt);
 }
 
-TEST(Scale, IsHeldBetweenOneAndFour)
+TEST(Scale, IsHeldBetweenOneAndEight)
 {
     EXPECT_EQ(Scale(0.5, {}).percent(), 100);
     EXPECT_EQ(Scale(1.25, {}).percent(), 125);
-    EXPECT_EQ(Scale(9, {}).percent(), 400);
+    EXPECT_EQ(Scale(9, {}).percent(), 800);
     EXPECT_EQ(Scale(std::nan(""), {}).percent(), 100);
 }
 

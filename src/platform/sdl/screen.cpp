@@ -30,10 +30,13 @@ Size SdlBackend::screenSize() {
     return {screen.width, screen.height};
 }
 
-// Read afresh each time: the desktop's settings may change while the game runs. On Wayland SDL
-// 2.26 hands out a surface in the desktop's logical pixels and the compositor scales it, so only
-// GDK_SCALE speaks there.
+// The parent's choice first; the desktop's read afresh each time, as its settings may change while
+// the game runs. On Wayland SDL 2.26 hands out a surface in the desktop's logical pixels and the
+// compositor scales it, so only GDK_SCALE speaks there.
 double SdlBackend::desktopScale() {
+    if (scaleOverride_ > 0) {
+        return scaleOverride_;
+    }
     return desktopScaleFrom(SDL_getenv("GDK_SCALE"), x11_ ? x11_->xftDpi() : std::nullopt, std::nullopt);
 }
 

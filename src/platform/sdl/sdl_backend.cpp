@@ -19,7 +19,7 @@ std::unique_ptr<Platform> makeSdlPlatform(const DisplayChoice& choice) {
     return std::make_unique<SdlBackend>(choice);
 }
 
-SdlBackend::SdlBackend(const DisplayChoice& choice) {
+SdlBackend::SdlBackend(const DisplayChoice& choice) : scaleOverride_(choice.scale) {
     // Signals are ours: they close the window the ordinary way (signals.cpp).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Hennix");

@@ -92,6 +92,7 @@ private:
 
     bool videoUp_ = false;
     std::unique_ptr<X11Desktop> x11_;
+    double scaleOverride_ = 0;  // the parent's choice; 0: none
     std::optional<Rect> screen_;  // the primary monitor in desktop coordinates, once read
     SDL_Window* window_ = nullptr;
     bool fullScreenPending_ = false;
