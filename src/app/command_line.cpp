@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "app/letter_language.h"
 #include "media/media_places.h"
 
 namespace {
@@ -20,8 +21,10 @@ const char* const kUsage =
     "                     (such as 1, 1.25 or 2; default: the desktop's scale)\n"
     "  --backend=NAME     show the game through x11 or wayland\n"
     "                     (default: the desktop's own)\n"
-    "  --language=CODE    speak the letters in this language, such as de, en-gb\n"
-    "                     or pt_BR\n"
+    "  --language=CODE    speak the letters in this language: cs, da, de, en-gb,\n"
+    "                     en-us, es, fi, fr, it, nb, nl, pl, pt-br, pt-pt, sv or tr\n"
+    "                     (default: the desktop's language, from LANGUAGE, LC_ALL,\n"
+    "                     LC_MESSAGES or LANG; American English if none of these)\n"
     "  -h, --help         show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -58,8 +61,9 @@ std::optional<platform::VideoBackend> parseBackend(const std::string& text)
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A language code of the usual shape: two or three letters, then optionally "-" or "_" and a region
-// or script of two to eight letters or digits ("de", "en-gb", "pt_BR", "zh-Hans", "es-419").
+// A language we have letters in, named by a code of the usual shape: two or three letters, then
+// optionally "-" or "_" and a region or script of two to eight letters or digits ("de", "en-gb",
+// "pt_BR", "es-419"). Gives our own code for it.
 std::optional<std::string> parseLanguage(const std::string& text)
 {
     size_t i = 0;
@@ -68,7 +72,7 @@ std::optional<std::string> parseLanguage(const std::string& text)
     if (i < 2 || i > 3)
         return std::nullopt;
     if (i == text.size())
-        return text;
+        return letterLanguageCode(text);
     if (text[i] != '-' && text[i] != '_')
         return std::nullopt;
     const size_t rest = text.size() - i - 1;
@@ -77,7 +81,15 @@ std::optional<std::string> parseLanguage(const std::string& text)
     for (size_t k = i + 1; k < text.size(); ++k)
         if (!isLetter(text[k]) && !isDigit(text[k]))
             return std::nullopt;
-    return text;
+    return letterLanguageCode(text);
+}
+
+std::string knownLanguages()
+{
+    std::string list;
+    for (const std::string& code : letterLanguages())
+        list += (list.empty() ? "" : ", ") + code;
+    return list;
 }
 
 // One option with a value: its name on the command line, its environment variable, what a good
@@ -85,7 +97,7 @@ std::optional<std::string> parseLanguage(const std::string& text)
 struct ValueOption {
     const char* name;
     const char* variable;
-    const char* expected;
+    std::string expected;
     std::function<bool(const std::string&, LaunchOptions&)> store;
 };
 
@@ -108,7 +120,7 @@ const std::vector<ValueOption>& valueOptions()
          storing(parseScale, [](LaunchOptions& o, double scale) { o.display.scale = scale; })},
         {"--backend", "HENNIX_BACKEND", "x11 or wayland",
          storing(parseBackend, [](LaunchOptions& o, platform::VideoBackend backend) { o.display.backend = backend; })},
-        {"--language", "HENNIX_LANGUAGE", "a language code such as de, en-gb or pt_BR",
+        {"--language", "HENNIX_LANGUAGE", "one of " + knownLanguages() + " (or a locale such as pt_BR)",
          storing(parseLanguage, [](LaunchOptions& o, const std::string& language) { o.language = language; })},
     };
     return options;
@@ -178,5 +190,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, const En
         if (!known->store(value, options))
             return fail("bad value '" + value + "' for " + name + ": expected " + known->expected);
     }
+    // Without an override, the letters are spoken in the player's language.
+    if (options.language.empty())
+        options.language = letterLanguageFromLocale(environment);
     return result;
 }

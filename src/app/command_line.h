@@ -11,7 +11,7 @@
 // Everything the user can choose when starting the game.
 struct LaunchOptions {
     platform::DisplayChoice display;
-    std::string language;    // letter-sound language code as given ("de", "en-gb", "pt_BR"); empty: the default
+    std::string language;    // the letters' language, one of letterLanguages(): the override, else the player's; empty: American English
     std::string userFolder;  // the user's own media folder; empty: none (no home folder)
 };
 

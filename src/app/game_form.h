@@ -51,6 +51,9 @@ public:
     media::MediaPlaces mediaPlaces;
     // The path of the first of `names` found in the media places, or "", which names no file.
     std::string mediaFile(std::initializer_list<std::string> names) const;
+    // The path of the sound of a typed letter, the family's own first, then the language's default
+    // (letterSoundNames), or "".
+    std::string letterSoundFile(char letter) const;
 
     // --- Elements, in creation order ---
     Picture* Background;

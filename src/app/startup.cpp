@@ -3,6 +3,7 @@
 
 #include "app/artwork.h"
 #include "app/game_form.h"
+#include "app/letter_language.h"
 #include "app/unit_routines.h"
 #include "media/file_lookup.h"
 #include "media/media_places.h"
@@ -88,6 +89,12 @@ bool TGameForm::loadBackground(int n)
 std::string TGameForm::mediaFile(std::initializer_list<std::string> names) const
 {
     return media::findMedia(mediaPlaces, names).value_or("");
+}
+
+std::string TGameForm::letterSoundFile(char letter) const
+{
+    return media::findMedia(mediaPlaces, [&](const media::MediaPlace& place) { return letterSoundNames(place, launch.language, letter); })
+        .value_or("");
 }
 
 void TGameForm::StartTimerTimer(Timer&)

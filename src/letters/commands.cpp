@@ -86,7 +86,7 @@ void TGameForm::FormKeyDown(uint16_t& Key)
             app.setCursorPos({hens[k]->left() + halfWidth, hens[k]->top() + halfHeight});
             Key = 0;
             if (state.LetterSoundOn)
-                media::PlayWaveFile(app.platform(), mediaFile({char(typedKey & 0xFF) + std::string(".wav")}));
+                media::PlayWaveFile(app.platform(), letterSoundFile(char(typedKey & 0xFF)));
             return;
         }
     }

@@ -40,27 +40,31 @@ TEST(CommandLine, GoodArgumentsAndVariablesGiveTheOptions)
         VideoBackend backend;
         std::string language;
     } cases[] = {
-        {{}, {}, 0, VideoBackend::Automatic, ""},
-        {{"--scale=2"}, {}, 2, VideoBackend::Automatic, ""},
-        {{"--scale=1.25"}, {}, 1.25, VideoBackend::Automatic, ""},
-        {{"--scale", "1"}, {}, 1, VideoBackend::Automatic, ""},
-        {{"--scale=8"}, {}, 8, VideoBackend::Automatic, ""},
-        {{"--backend=x11"}, {}, 0, VideoBackend::X11, ""},
-        {{"--backend=Wayland"}, {}, 0, VideoBackend::Wayland, ""},
+        {{}, {}, 0, VideoBackend::Automatic, "en-us"},
+        {{"--scale=2"}, {}, 2, VideoBackend::Automatic, "en-us"},
+        {{"--scale=1.25"}, {}, 1.25, VideoBackend::Automatic, "en-us"},
+        {{"--scale", "1"}, {}, 1, VideoBackend::Automatic, "en-us"},
+        {{"--scale=8"}, {}, 8, VideoBackend::Automatic, "en-us"},
+        {{"--backend=x11"}, {}, 0, VideoBackend::X11, "en-us"},
+        {{"--backend=Wayland"}, {}, 0, VideoBackend::Wayland, "en-us"},
         {{"--language=de"}, {}, 0, VideoBackend::Automatic, "de"},
         {{"--language=en-gb"}, {}, 0, VideoBackend::Automatic, "en-gb"},
-        {{"--language", "pt_BR"}, {}, 0, VideoBackend::Automatic, "pt_BR"},
-        {{"--language=es-419"}, {}, 0, VideoBackend::Automatic, "es-419"},
+        {{"--language", "pt_BR"}, {}, 0, VideoBackend::Automatic, "pt-br"},
+        {{"--language=es-419"}, {}, 0, VideoBackend::Automatic, "es"},
+        {{"--language=NO"}, {}, 0, VideoBackend::Automatic, "nb"},
+        // Without an override, the player's language.
+        {{}, {{"LANG", "de_DE.UTF-8"}}, 0, VideoBackend::Automatic, "de"},
+        {{"--language=en-gb"}, {{"LANG", "de_DE.UTF-8"}}, 0, VideoBackend::Automatic, "en-gb"},
         {{}, {{"HENNIX_SCALE", "1.5"}, {"HENNIX_BACKEND", "wayland"}, {"HENNIX_LANGUAGE", "fr"}}, 1.5, VideoBackend::Wayland, "fr"},
         // The option wins over its variable, whichever comes first.
         {{"--scale=3", "--backend=x11", "--language=nl"},
          {{"HENNIX_SCALE", "1.5"}, {"HENNIX_BACKEND", "wayland"}, {"HENNIX_LANGUAGE", "fr"}},
          3, VideoBackend::X11, "nl"},
         // A later option wins over an earlier one.
-        {{"--scale=2", "--scale=4"}, {}, 4, VideoBackend::Automatic, ""},
+        {{"--scale=2", "--scale=4"}, {}, 4, VideoBackend::Automatic, "en-us"},
         // Empty variables count as unset.
-        {{}, {{"HENNIX_SCALE", ""}, {"HENNIX_BACKEND", ""}}, 0, VideoBackend::Automatic, ""},
-        {{"--"}, {}, 0, VideoBackend::Automatic, ""},
+        {{}, {{"HENNIX_SCALE", ""}, {"HENNIX_BACKEND", ""}}, 0, VideoBackend::Automatic, "en-us"},
+        {{"--"}, {}, 0, VideoBackend::Automatic, "en-us"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(describe(c.arguments, c.variables));
@@ -103,6 +107,7 @@ TEST(CommandLine, AnUnknownOptionOrBadValueFailsWithOneLineNamingIt)
         {{"--language=de_DE.UTF-8"}, "'de_DE.UTF-8'"},
         {{"--language=../x"}, "'../x'"},
         {{"--language=en-g"}, "'en-g'"},
+        {{"--language=ja"}, "expected one of cs, da, de, en-gb, en-us, es, fi, fr, it, nb, nl, pl, pt-br, pt-pt, sv, tr"},
         {{"--scale=2", "--bogus", "--help"}, "'--bogus'"},
     };
     for (const Case& c : cases) {
@@ -141,6 +146,12 @@ TEST(CommandLine, AVariableWithABadValueIsIgnoredWithAWarning)
     EXPECT_EQ(result.message,
               "hennix: ignoring HENNIX_SCALE=huge: expected a number from 1 to 8, such as 1.25\n"
               "hennix: ignoring HENNIX_BACKEND=nonsense: expected x11 or wayland\n");
+
+    // A language without letters gives way to the player's.
+    const CommandLine klingon = parse({}, {{"HENNIX_LANGUAGE", "tlh"}, {"LANG", "fr_FR.UTF-8"}});
+    EXPECT_EQ(klingon.action, Action::Run);
+    EXPECT_EQ(klingon.options.language, "fr");
+    EXPECT_EQ(klingon.message.rfind("hennix: ignoring HENNIX_LANGUAGE=tlh: expected one of cs, da,", 0), 0u) << klingon.message;
 }
 
 TEST(CommandLine, TheUserFolderFollowsTheBaseDirectoryRules)
