@@ -9,7 +9,7 @@
 
 namespace e2e {
 
-void GameTest::startGame(int width, int height, bool windowManager)
+void GameTest::startGame(int width, int height, bool windowManager, const std::vector<std::string>& env)
 {
     x_ = std::make_unique<XServer>(width, height, windowManager);
     audioFile_ = (x_->folder() / "sound.raw").string();
@@ -17,6 +17,7 @@ void GameTest::startGame(int width, int height, bool windowManager)
     options.env = x_->clientEnvironment();
     options.env.push_back("SDL_AUDIODRIVER=disk");
     options.env.push_back("SDL_DISKAUDIOFILE=" + audioFile_);
+    options.env.insert(options.env.end(), env.begin(), env.end());
     options.log = (x_->folder() / "hennix.log").string();
     game_ = std::make_unique<Process>(std::vector<std::string>{HENNIX_PROGRAM}, options);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "process.h"
 #include "scene.h"
@@ -18,8 +19,9 @@ class GameTest : public ::testing::Test {
 protected:
     void TearDown() override;
 
-    // Starts the server (and openbox) and the game in it.
-    void startGame(int width, int height, bool windowManager);
+    // Starts the server (and openbox) and the game in it, with `env` ("NAME=value") added to its
+    // environment.
+    void startGame(int width, int height, bool windowManager, const std::vector<std::string>& env = {});
     XServer& x() { return *x_; }
     Process& game() { return *game_; }
 
