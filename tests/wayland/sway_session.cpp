@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sway_session.h"
 
+#include "ppm.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace e2e {
 namespace {
@@ -26,31 +27,6 @@ std::string readFile(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// A binary PPM (P6, 8 bits) as grim writes it.
-Shot parsePpm(const std::string& data)
-{
-    std::istringstream in(data);
-    std::string magic;
-    int width = 0, height = 0, depth = 0;
-    in >> magic >> width >> height >> depth;
-    in.get();
-    if (magic != "P6" || width <= 0 || height <= 0 || depth != 255) {
-        return {};
-    }
-    const size_t offset = size_t(in.tellg());
-    if (data.size() < offset + size_t(width) * size_t(height) * 3) {
-        return {};
-    }
-    Shot shot(width, height);
-    const auto* p = reinterpret_cast<const unsigned char*>(data.data() + offset);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x, p += 3) {
-            shot.set(x, y, {p[0], p[1], p[2]});
-        }
-    }
-    return shot;
 }
 
 } // namespace
@@ -157,7 +133,7 @@ Shot SwaySession::capture()
     if (run(asUser(grim)) != 0) {
         return {};
     }
-    return parsePpm(readFile(file));
+    return readPpm(file);
 }
 
 std::string SwaySession::tree()

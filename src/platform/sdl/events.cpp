@@ -108,7 +108,7 @@ void SdlBackend::translate(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // Our own minimising moves the focus away too; that is no other program's doing.
-            if (!focusLossIsOurs()) {
+            if (!focusLossIsOurs() && !focusRefusedAfterBringBack()) {
                 pending_.push_back(Event{.type = Event::Type::Deactivate});
             }
             break;
@@ -166,6 +166,14 @@ bool SdlBackend::focusLossIsOurs() {
     }
     minimisedByUs_ = false;
     return false;
+}
+
+// A desktop that takes the focus away again straight after our bring-back (weston through
+// Xwayland when it has no keyboard) would have us bring the window back for ever; the window is
+// in front and full screen, so that loss is let pass.
+bool SdlBackend::focusRefusedAfterBringBack() {
+    constexpr uint32_t refusalMs = 500;
+    return broughtBack_ && ticks() - broughtBackAt_ < refusalMs;
 }
 
 } // namespace platform

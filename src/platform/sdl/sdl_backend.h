@@ -68,6 +68,7 @@ private:
     void translate(const SDL_Event& sdlEvent);
     bool closeRequestFromAltF4();
     bool focusLossIsOurs();
+    bool focusRefusedAfterBringBack();
 
     // screen.cpp
     Rect screenRect();
@@ -79,7 +80,6 @@ private:
     bool coversScreen(const Rect& bounds);
     void placeWindow(const Rect& bounds);
     bool composesInShadow() const;
-    void takeFullScreen();
     bool awaitWindowState(Uint32 flag, bool set);
 
     // pointer.cpp
@@ -95,7 +95,6 @@ private:
     double scaleOverride_ = 0;  // the parent's choice; 0: none
     std::optional<Rect> screen_;  // the primary monitor in desktop coordinates, once read
     SDL_Window* window_ = nullptr;
-    bool fullScreenPending_ = false;
     std::deque<Event> pending_;
 
     // Presenting: the window surface, or a shadow frame converted on present when the surface
@@ -112,6 +111,8 @@ private:
     bool minimisedByUs_ = false;
     bool windowManagerSeen_ = false;  // a minimise was carried out, so a window manager runs
     uint32_t minimisedAt_ = 0;
+    bool broughtBack_ = false;  // restored by us, at broughtBackAt_
+    uint32_t broughtBackAt_ = 0;
 
     // Alt+F4 while the desktop is locked reaches the game as F4 and never closes the window.
     bool altF4Down_ = false;

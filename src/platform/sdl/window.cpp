@@ -17,17 +17,16 @@ void SdlBackend::createWindow(const std::string& title, const Rect& bounds) {
         return;
     }
     // Created at the screen's place and size: without a window manager a full-screen window keeps
-    // the size it was created with.
+    // the size it was created with. A window that covers the screen is full screen from the
+    // start, so the desktop never places it first below its panels (weston through Xwayland).
     const Rect place = bounds.empty() ? Rect{0, 0, screenSize().width, screenSize().height} : bounds;
     const Point at = toDesktop({place.x, place.y});
-    window_ = SDL_CreateWindow(title.c_str(), at.x, at.y, place.width, place.height, SDL_WINDOW_BORDERLESS);
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | (coversScreen(place) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow(title.c_str(), at.x, at.y, place.width, place.height, flags);
     if (!window_) {
         return;
     }
     wayland_ = WaylandFrames::forWindow(window_);
-    // Asking the window manager for full screen waits for its answer (a tenth of a second when
-    // there is none), so it happens once the first frame is on the screen.
-    fullScreenPending_ = coversScreen(place);
     SDL_RaiseWindow(window_);
     if (locked_) {
         setTaskBarVisible(false);
@@ -44,7 +43,6 @@ bool SdlBackend::coversScreen(const Rect& bounds) {
 // keeps a full-screen window's place and size, so it leaves full screen to move.
 void SdlBackend::placeWindow(const Rect& bounds) {
     const bool fullScreen = coversScreen(bounds);
-    fullScreenPending_ = false;
     SDL_SetWindowFullscreen(window_, 0);
     const Point at = toDesktop({bounds.x, bounds.y});
     SDL_SetWindowPosition(window_, at.x, at.y);
@@ -62,7 +60,7 @@ void SdlBackend::setWindowBounds(const Rect& bounds) {
     int w = 0, h = 0;
     const Point at = fromWindow(0, 0);
     SDL_GetWindowSize(window_, &w, &h);
-    const bool fullScreen = fullScreenPending_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (bounds == Rect{at.x, at.y, w, h} && fullScreen == coversScreen(bounds)) {
         return;
     }
@@ -101,7 +99,6 @@ void SdlBackend::present(const std::vector<Rect>& rects) {
     if (wayland_) {
         wayland_->present(rects);
         framePresented_ = true;
-        takeFullScreen();
         return;
     }
     if (!window_ || !surface_) {
@@ -127,15 +124,6 @@ void SdlBackend::present(const std::vector<Rect>& rects) {
     if (!update.empty()) {
         SDL_UpdateWindowSurfaceRects(window_, update.data(), static_cast<int>(update.size()));
         framePresented_ = true;
-    }
-    takeFullScreen();
-}
-
-void SdlBackend::takeFullScreen() {
-    if (fullScreenPending_) {
-        fullScreenPending_ = false;
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        surface_ = nullptr;
     }
 }
 
@@ -176,12 +164,19 @@ void SdlBackend::minimiseWindow() {
     }
     minimisedByUs_ = true;
     minimisedAt_ = ticks();
-    SDL_MinimizeWindow(window_);
+    if (x11_) {
+        x11_->minimise(window_);
+    } else {
+        SDL_MinimizeWindow(window_);
+    }
     if (awaitWindowState(SDL_WINDOW_MINIMIZED, true)) {
         windowManagerSeen_ = true;
     }
 }
 
+// A desktop that never reports the minimise (weston through Xwayland) leaves the window out of
+// full screen, below its panel, when it comes back: full screen is asked again. The bring-back's
+// time is kept for focusRefusedAfterBringBack().
 void SdlBackend::restoreWindow() {
     if (!window_) {
         return;
@@ -190,7 +185,13 @@ void SdlBackend::restoreWindow() {
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) {
         awaitWindowState(SDL_WINDOW_MINIMIZED, false);
     }
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (x11_ && (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP && !(flags & SDL_WINDOW_MINIMIZED)) {
+        x11_->askFullScreen(window_);
+    }
     raiseWindow();
+    broughtBack_ = true;
+    broughtBackAt_ = ticks();
 }
 
 bool SdlBackend::windowExists() {

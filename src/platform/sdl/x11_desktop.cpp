@@ -4,6 +4,7 @@
 #include "platform/desktop_scale.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -101,6 +102,36 @@ std::optional<double> X11Desktop::xftDpi() {
     const std::string database(reinterpret_cast<const char*>(data), items);
     XFree(data);
     return xftDpiFrom(database);
+}
+
+void X11Desktop::minimise(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        SDL_MinimizeWindow(window);
+        return;
+    }
+    XIconifyWindow(display_, info.info.x11.window, DefaultScreen(display_));
+    XFlush(display_);
+}
+
+void X11Desktop::askFullScreen(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    constexpr long add = 1;  // _NET_WM_STATE_ADD
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = info.info.x11.window;
+    event.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = add;
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False));
+    event.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    XFlush(display_);
 }
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include <optional>
 
 struct _XDisplay;
+struct SDL_Window;
 
 namespace platform {
 
@@ -29,6 +30,13 @@ public:
     bool takeChange();
     // Xft.dpi from the root window's resource database as it is now; nothing when unset.
     std::optional<double> xftDpi();
+    // Asks the window manager to minimise the window as it is. SDL's own minimise leaves full
+    // screen first and takes it again only when the desktop reports the restore, which weston
+    // through Xwayland never does; the window then stayed below the panel.
+    void minimise(SDL_Window* window);
+    // Asks the window manager for full screen again (_NET_WM_STATE), with no step through a
+    // window in between: weston through Xwayland drops full screen on a minimise and restore.
+    void askFullScreen(SDL_Window* window);
 
 private:
     explicit X11Desktop(_XDisplay* display);
