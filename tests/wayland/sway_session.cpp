@@ -44,7 +44,7 @@ std::optional<std::string> SwaySession::unavailable()
     return std::nullopt;
 }
 
-SwaySession::SwaySession(int width, int height)
+SwaySession::SwaySession(int width, int height, const std::string& extraConfig)
 {
     char pattern[] = "/tmp/hennix-sway-XXXXXX";
     folder_ = mkdtemp(pattern);
@@ -66,7 +66,8 @@ SwaySession::SwaySession(int width, int height)
         out << "output HEADLESS-1 resolution " << width << 'x' << height << "\n"
             << "bar {\n  position top\n  status_command while date +%T; do sleep 1; done\n}\n"
             << "xwayland enable\n"
-            << "exec sh -c 'echo \"$DISPLAY\" > \"$XDG_RUNTIME_DIR/x-display\"'\n";
+            << "exec sh -c 'echo \"$DISPLAY\" > \"$XDG_RUNTIME_DIR/x-display\"'\n"
+            << extraConfig;
     }
     std::filesystem::permissions(config, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                              std::filesystem::perms::others_read);
@@ -148,13 +149,34 @@ std::string SwaySession::tree()
     return readFile(file);
 }
 
-int SwaySession::input(const std::vector<std::string>& commands)
+int SwaySession::command(const std::string& text)
+{
+    return run(asUser({"sh", "-c", "SWAYSOCK=$(ls \"$XDG_RUNTIME_DIR\"/sway-ipc.*.sock) exec swaymsg \"$1\"", "swaymsg", text}));
+}
+
+namespace {
+
+std::vector<std::string> wlInput(const std::vector<std::string>& commands)
 {
     std::vector<std::string> line{"env", "WAYLAND_DISPLAY=wayland-1", WL_INPUT_PROGRAM};
     line.insert(line.end(), commands.begin(), commands.end());
+    return line;
+}
+
+} // namespace
+
+int SwaySession::input(const std::vector<std::string>& commands)
+{
     SpawnOptions options;
     options.log = (folder_ / "input.log").string();
-    return run(asUser(line), options);
+    return run(asUser(wlInput(commands)), options);
+}
+
+std::unique_ptr<Process> SwaySession::startInput(const std::vector<std::string>& commands)
+{
+    SpawnOptions options;
+    options.log = (folder_ / "held-input.log").string();
+    return std::make_unique<Process>(asUser(wlInput(commands)), options);
 }
 
 } // namespace e2e

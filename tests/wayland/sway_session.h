@@ -22,7 +22,8 @@ public:
     // Why no session can be had here, or nothing when one can.
     static std::optional<std::string> unavailable();
 
-    SwaySession(int width, int height);
+    // `extraConfig`: lines added to the session's sway configuration.
+    SwaySession(int width, int height, const std::string& extraConfig = {});
     ~SwaySession();
     SwaySession(const SwaySession&) = delete;
     SwaySession& operator=(const SwaySession&) = delete;
@@ -37,8 +38,12 @@ public:
     Shot capture();
     // The desktop's view of its windows (swaymsg -t get_tree), as JSON text.
     std::string tree();
+    // Runs one swaymsg command in the session; its exit code.
+    int command(const std::string& text);
     // Runs tests/wayland/wl_input with these commands; its exit code.
     int input(const std::vector<std::string>& commands);
+    // Starts it and returns at once: `sleep` keeps its keyboard on the seat meanwhile.
+    std::unique_ptr<Process> startInput(const std::vector<std::string>& commands);
     // Runs xdotool on the session's X display; its exit code.
     int xdotool(const std::vector<std::string>& arguments);
 

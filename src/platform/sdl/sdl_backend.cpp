@@ -53,6 +53,7 @@ SdlBackend::SdlBackend(const DisplayChoice& choice) : scaleOverride_(choice.scal
     videoUp_ = true;
     // Without a display SDL falls back to drawing into memory; only a test asks for that by name.
     const std::string driver = SDL_GetCurrentVideoDriver();
+    nativeWayland_ = driver == "wayland";
     if ((driver == "offscreen" || driver == "dummy") && !isSet("SDL_VIDEODRIVER")) {
         SDL_Quit();
         videoUp_ = false;

@@ -91,6 +91,7 @@ private:
     void sleepAnimatingPointer(uint32_t ms);
 
     bool videoUp_ = false;
+    bool nativeWayland_ = false;  // SDL draws on a Wayland display, not through Xwayland
     std::unique_ptr<X11Desktop> x11_;
     double scaleOverride_ = 0;  // the parent's choice; 0: none
     std::optional<Rect> screen_;  // the primary monitor in desktop coordinates, once read

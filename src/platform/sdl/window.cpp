@@ -131,10 +131,10 @@ void SdlBackend::raiseWindow() {
     if (!window_) {
         return;
     }
-    SDL_RaiseWindow(window_);  // also asks the window manager to activate it
+    SDL_RaiseWindow(window_);  // also asks the window manager to activate it; on Wayland by xdg-activation
     // Without a window manager nobody else gives us the focus. Only a window that is really on the
     // screen may take it; the X server refuses any other, and that refusal ends the process.
-    if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) && !windowManagerSeen_) {
+    if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) && !windowManagerSeen_ && !nativeWayland_) {
         SDL_SetWindowInputFocus(window_);
     }
 }
@@ -157,9 +157,11 @@ bool SdlBackend::awaitWindowState(Uint32 flag, bool set) {
 }
 
 // Minimising goes through the window manager; it is waited for, so that a restore straight after
-// finds the window minimised and brings it back rather than racing the minimise.
+// finds the window minimised and brings it back rather than racing the minimise. On Wayland it is
+// never asked for: xdg-shell has no way out of the minimised state, so the window stays full
+// screen there and a restore asks to be activated.
 void SdlBackend::minimiseWindow() {
-    if (!window_) {
+    if (!window_ || nativeWayland_) {
         return;
     }
     minimisedByUs_ = true;
