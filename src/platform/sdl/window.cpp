@@ -19,9 +19,12 @@ void SdlBackend::createWindow(const std::string& title, const Rect& bounds) {
     // Created at the screen's place and size: without a window manager a full-screen window keeps
     // the size it was created with. A window that covers the screen is full screen from the
     // start, so the desktop never places it first below its panels (weston through Xwayland).
+    // Without a window manager nobody would answer that request, and SDL waits a tenth of a
+    // second for the answer before the first frame: the window covering the screen is enough.
     const Rect place = bounds.empty() ? Rect{0, 0, screenSize().width, screenSize().height} : bounds;
     const Point at = toDesktop({place.x, place.y});
-    const Uint32 flags = SDL_WINDOW_BORDERLESS | (coversScreen(place) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const bool fullScreen = coversScreen(place) && (!x11_ || x11_->windowManagerRuns());
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(title.c_str(), at.x, at.y, place.width, place.height, flags);
     if (!window_) {
         return;

@@ -134,4 +134,42 @@ void X11Desktop::askFullScreen(SDL_Window* window) {
     XFlush(display_);
 }
 
+namespace {
+
+// The window a window property names, or 0.
+Window windowProperty(Display* display, Window window, Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    Window named = 0;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &left, &data) ==
+            Success &&
+        type == XA_WINDOW && format == 32 && count == 1) {
+        named = *reinterpret_cast<Window*>(data);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return named;
+}
+
+} // namespace
+
+// The check window names itself too; a stale property left by a window manager that has gone
+// names a window that no longer exists or does not.
+bool X11Desktop::windowManagerRuns() {
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    const Window named = windowProperty(display_, DefaultRootWindow(display_), check);
+    if (!named) {
+        return false;
+    }
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const bool alive = windowProperty(display_, named, check) == named;
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    return alive;
+}
+
 } // namespace platform

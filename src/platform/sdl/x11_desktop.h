@@ -30,6 +30,8 @@ public:
     bool takeChange();
     // Xft.dpi from the root window's resource database as it is now; nothing when unset.
     std::optional<double> xftDpi();
+    // Whether a window manager announces itself on the root window (_NET_SUPPORTING_WM_CHECK).
+    bool windowManagerRuns();
     // Asks the window manager to minimise the window as it is. SDL's own minimise leaves full
     // screen first and takes it again only when the desktop reports the restore, which weston
     // through Xwayland never does; the window then stayed below the panel.
