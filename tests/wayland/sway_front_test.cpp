@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "process.h"
@@ -27,6 +28,8 @@ struct Case {
     const char* config;
     bool comesBack;  // sway gives the game the screen again; else it only marks it urgent
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class SwayFrontTest : public ::testing::TestWithParam<Case> { };
 
