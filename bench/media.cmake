@@ -5,4 +5,10 @@ target_link_libraries(jpeg_load_bench PRIVATE hennix_media hennix_headless JPEG:
 
 # Sound: from the play request of the preloaded catch sound to the first buffer handed to the device.
 add_executable(sound_latency_bench ${CMAKE_CURRENT_LIST_DIR}/sound_latency.cpp)
-target_link_libraries(sound_latency_bench PRIVATE hennix_sdl SDL2::SDL2 PkgConfig::SDL2_MIXER benchmark::benchmark)
+target_link_libraries(sound_latency_bench PRIVATE hennix_sdl SDL2::SDL2 benchmark::benchmark)
+
+# Sound: what a play request costs the game's thread, for a 60-second file and for the letters.
+add_executable(sound_request_bench ${CMAKE_CURRENT_LIST_DIR}/sound_request.cpp)
+target_link_libraries(sound_request_bench PRIVATE hennix_sdl SDL2::SDL2 benchmark::benchmark)
+target_compile_definitions(sound_request_bench PRIVATE HENNIX_LETTERS_DIR="${CMAKE_BINARY_DIR}/assets/media/letters/en-us")
+add_dependencies(sound_request_bench hennix_default_media)

@@ -1,19 +1,24 @@
 // How long a catch takes to be heard: from the play request for the preloaded catch sound to the
-// mixer handing the first buffer that holds it to the audio device. The mixer fills one buffer of
-// 1024 frames (23.2 ms at 44.1 kHz) at a time, so the wait is up to one buffer period, plus what
-// the device itself queues, which no program sees.
+// first buffer that holds it handed to the audio device. The device takes one buffer of 1024 frames
+// (23.2 ms at 44.1 kHz) at a time, so the wait is up to one buffer period, plus what the device
+// itself queues, which no program sees.
 //
-// SDL's dummy audio driver paces buffers as a device would; set SDL_AUDIODRIVER to try another.
+// SDL's disk audio driver paces buffers as a device would and writes each one to a file: here a
+// pipe, read as the buffers come.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,18 +31,45 @@ using Clock = std::chrono::steady_clock;
 std::atomic<bool> armed { false };
 std::atomic<bool> silentSinceStop { false };
 std::atomic<Clock::rep> heardAt { 0 };
+std::atomic<bool> quitting { false };
+std::atomic<bool> listenerDone { false };
 
-// Runs on the mixer's thread with each mixed buffer, just before the device gets it.
-extern "C" void onMixed(void*, Uint8* stream, int length)
+// Reads the device's buffers from the pipe as the driver writes them, reopening it when the
+// device was closed and opened again.
+void listen(const std::string& pipe)
 {
-    const auto* samples = reinterpret_cast<const int16_t*>(stream);
-    bool sound = false;
-    for (int i = 0; i < length / 2 && !sound; ++i)
-        sound = samples[i] != 0;
-    if (!sound)
-        silentSinceStop.store(true);
-    else if (armed.exchange(false))
-        heardAt.store(Clock::now().time_since_epoch().count());
+    std::vector<int16_t> buffer(1024 * 2);
+    while (!quitting.load()) {
+        const int fd = ::open(pipe.c_str(), O_RDONLY);
+        if (fd < 0)
+            break;
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer.data(), buffer.size() * sizeof(int16_t));
+            if (got <= 0)
+                break;
+            const bool sound = std::any_of(buffer.begin(), buffer.begin() + got / 2, [](int16_t s) { return s != 0; });
+            if (!sound)
+                silentSinceStop.store(true);
+            else if (armed.exchange(false))
+                heardAt.store(Clock::now().time_since_epoch().count());
+        }
+        ::close(fd);
+    }
+    listenerDone.store(true);
+}
+
+// Ends the listener, also when it waits for the device to open the pipe.
+void stopListening(platform::SoundPlayer& player, std::thread& listener, const std::string& pipe)
+{
+    quitting.store(true);
+    player.close();
+    while (!listenerDone.load()) {
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    listener.join();
 }
 
 template<typename Condition>
@@ -54,17 +86,29 @@ bool waitFor(Condition condition)
 
 void PreloadedCatchSoundToDevice(benchmark::State& state)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    platform::SoundPlayer player;
-    player.warmUp();
-    if (!Mix_QuerySpec(nullptr, nullptr, nullptr)) {
-        state.SkipWithError("no sound device");
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("hennix-latency-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string pipe = (folder / "device").string();
+    if (::mkfifo(pipe.c_str(), 0600) != 0) {
+        state.SkipWithError("cannot make a pipe");
         return;
     }
-    Mix_SetPostMix(onMixed, nullptr);
-    // The game keeps the catch sound's file image in memory; the first play decodes it once.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", pipe.c_str(), 1);
+    std::thread listener(listen, pipe);
+    platform::SoundPlayer player;
+    // The game keeps the catch sound's file image in memory; the first play decodes it once and
+    // opens the device.
     const std::vector<uint8_t> catchSound = platform::makeDingWave();
     player.playMemory(catchSound.data(), catchSound.size());
+    heardAt.store(0);
+    armed.store(true);
+    if (!waitFor([] { return heardAt.load() != 0; })) {
+        state.SkipWithError("no sound device");
+        stopListening(player, listener, pipe);
+        std::filesystem::remove_all(folder);
+        return;
+    }
 
     std::mt19937 random(1);
     std::uniform_int_distribution<int> phase(0, 23'220);
@@ -73,10 +117,10 @@ void PreloadedCatchSoundToDevice(benchmark::State& state)
         player.stop();
         silentSinceStop.store(false);
         if (!waitFor([] { return silentSinceStop.load(); })) {
-            state.SkipWithError("the mixer stopped mixing");
+            state.SkipWithError("the device stopped playing");
             break;
         }
-        // A child catches at any moment of the mixer's period, not just after a buffer.
+        // A child catches at any moment of the device's period, not just after a buffer.
         std::this_thread::sleep_for(std::chrono::microseconds(phase(random)));
         heardAt.store(0);
         armed.store(true);
@@ -91,17 +135,16 @@ void PreloadedCatchSoundToDevice(benchmark::State& state)
         state.SetIterationTime(wait);
         waits.push_back(wait * 1000.0);
     }
-    Mix_SetPostMix(nullptr, nullptr);
-    int frequency = 0;
-    Mix_QuerySpec(&frequency, nullptr, nullptr);
-    state.counters["buffer_ms"] = 1024.0 * 1000.0 / frequency;
+    state.SetLabel(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
+    stopListening(player, listener, pipe);
+    std::filesystem::remove_all(folder);
+    state.counters["buffer_ms"] = 1024.0 * 1000.0 / platform::soundRate;
     if (!waits.empty()) {
         std::sort(waits.begin(), waits.end());
         state.counters["median_ms"] = waits[waits.size() / 2];
         state.counters["p95_ms"] = waits[waits.size() * 95 / 100];
         state.counters["max_ms"] = waits.back();
     }
-    state.SetLabel(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
 }
 
 } // namespace

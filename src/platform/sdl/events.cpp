@@ -26,7 +26,7 @@ std::optional<MouseButton> buttonFor(uint8_t sdlButton) {
 } // namespace
 
 // Work due on every pass of the event functions: signals, monitor changes, the pointer
-// animation, finished sounds.
+// animation.
 void SdlBackend::housekeeping() {
     while (takeTerminationSignal()) {
         pending_.push_back(Event{.type = Event::Type::Close});
@@ -35,7 +35,6 @@ void SdlBackend::housekeeping() {
         screenMayHaveChanged();
     }
     advanceAnimation(ticks());
-    sound_.collectFinished();
 }
 
 bool SdlBackend::pollEvent(Event& event) {
@@ -65,7 +64,8 @@ void SdlBackend::waitEvent(uint32_t timeoutMs) {
             return;
         }
         if (framePresented_ && !soundWarmedUp_) {
-            // Idle time after the first frame: the sound device opens here rather than at the first sound.
+            // Idle time after the first frame: the audio driver loads here, off the game's thread, rather
+            // than at start-up or at the first sound.
             soundWarmedUp_ = true;
             sound_.warmUp();
             continue;

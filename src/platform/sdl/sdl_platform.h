@@ -1,4 +1,4 @@
-// The real desktop backend: SDL2 for the window, input and pointer, SDL2_mixer for sound.
+// The real desktop backend: SDL2 for the window, input, pointer and sound.
 #pragma once
 
 #include "platform/display_choice.h"

@@ -1,26 +1,25 @@
 #include "platform/sdl/sound.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
-#include <atomic>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace platform {
 namespace {
 
-constexpr int channel = 0;
+// The device closes after this much silence, so that its thread does not wake the processor while
+// nothing plays.
+constexpr auto idleBeforeClosing = std::chrono::milliseconds(1500);
 
-// Set by the mixer's thread when the channel ends; the main thread frees the chunk.
-std::atomic<bool> channelFinished{false};
-
-extern "C" void onChannelFinished(int) {
-    channelFinished.store(true, std::memory_order_release);
-}
-
-bool isRegularFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+std::chrono::microseconds lengthOf(size_t samples, size_t from = 0) {
+    const auto frames = static_cast<int64_t>((samples - std::min(from, samples)) / soundChannels);
+    return std::chrono::microseconds(frames * 1'000'000 / soundRate);
 }
 
 } // namespace
@@ -29,112 +28,226 @@ SoundPlayer::~SoundPlayer() {
     close();
 }
 
-bool SoundPlayer::open() {
-    if (state_ != State::Closed) {
-        return state_ == State::Open;
+// ---- Game thread ----
+
+void SoundPlayer::post(std::optional<Request> request) {
+    {
+        std::lock_guard lock(mutex_);
+        if (request) {
+            request_ = std::move(request);
+        } else {
+            warmUpAsked_ = true;
+        }
+        if (!worker_.joinable()) {
+            quit_ = false;
+            worker_ = std::thread([this] { run(); });
+        }
     }
-    state_ = State::Unavailable;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return false;
-    }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    Mix_AllocateChannels(1);
-    Mix_ChannelFinished(onChannelFinished);
-    state_ = State::Open;
-    return true;
+    // Outside the lock, so that the worker never wakes only to wait for it.
+    wake_.notify_one();
 }
 
-void SoundPlayer::close() {
-    if (state_ == State::Open) {
-        Mix_HaltChannel(-1);
-        Mix_ChannelFinished(nullptr);
-        if (fileChunk_) {
-            Mix_FreeChunk(fileChunk_);
-        }
-        if (ding_) {
-            Mix_FreeChunk(ding_);
-        }
-        for (auto& [data, sound] : memorySounds_) {
-            if (sound.chunk) {
-                Mix_FreeChunk(sound.chunk);
-            }
-        }
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    fileChunk_ = nullptr;
-    ding_ = nullptr;
-    memorySounds_.clear();
-    state_ = State::Closed;
+void SoundPlayer::warmUp() {
+    post(std::nullopt);
 }
 
 void SoundPlayer::stop() {
-    if (state_ != State::Open) {
+    generation_.fetch_add(1, std::memory_order_acq_rel);
+    std::lock_guard lock(mutex_);
+    request_.reset();
+}
+
+void SoundPlayer::playFile(const std::string& path) {
+    post(Request {.path = path, .generation = generation_.fetch_add(1, std::memory_order_acq_rel) + 1});
+}
+
+void SoundPlayer::playMemory(const uint8_t* data, size_t size) {
+    if (!data || size == 0) {
+        stop();
         return;
     }
-    Mix_HaltChannel(channel);
-    channelFinished.store(false, std::memory_order_relaxed);
-    if (fileChunk_) {
-        Mix_FreeChunk(fileChunk_);
-        fileChunk_ = nullptr;
-    }
+    post(Request {.path = {}, .data = data, .size = size, .generation = generation_.fetch_add(1, std::memory_order_acq_rel) + 1});
 }
 
-void SoundPlayer::collectFinished() {
-    if (state_ != State::Open || !channelFinished.exchange(false, std::memory_order_acquire)) {
+void SoundPlayer::close() {
+    generation_.fetch_add(1, std::memory_order_acq_rel);
+    {
+        std::lock_guard lock(mutex_);
+        if (!worker_.joinable()) {
+            return;
+        }
+        quit_ = true;
+        request_.reset();
+        warmUpAsked_ = false;
+        wake_.notify_one();
+    }
+    worker_.join();
+    worker_ = std::thread();
+}
+
+// ---- Worker thread ----
+
+void SoundPlayer::run() {
+    // Decoding is background work: the game's thread goes first when both want the processor.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        const auto asked = [this] { return quit_ || warmUpAsked_ || request_.has_value(); };
+        if (device_ == 0) {
+            wake_.wait(lock, asked);
+        } else if (!wake_.wait_until(lock, closeAt_, asked)) {
+            lock.unlock();
+            closeDeviceWhenSilent();
+            lock.lock();
+            continue;
+        }
+        if (quit_) {
+            break;
+        }
+        std::optional<Request> request = std::exchange(request_, std::nullopt);
+        warmUpAsked_ = false;
+        lock.unlock();
+        if (request) {
+            serve(*request);
+        } else {
+            audioUp();
+        }
+        lock.lock();
+    }
+    lock.unlock();
+    closeDevice();
+    lastFile_ = {};
+    memorySounds_.clear();
+    ding_.reset();
+    if (audio_ == Audio::Up) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    audio_ = Audio::Down;
+}
+
+void SoundPlayer::serve(const Request& request) {
+    if (!audioUp()) {
         return;
     }
-    if (fileChunk_ && !Mix_Playing(channel)) {
-        Mix_FreeChunk(fileChunk_);
-        fileChunk_ = nullptr;
+    Sound sound = request.path.empty() ? memorySound(request.data, request.size) : fileSound(request.path);
+    if (!sound || generation_.load(std::memory_order_acquire) != request.generation || !openDevice()) {
+        return;
     }
+    Sound replaced;
+    SDL_LockAudioDevice(device_);
+    replaced = std::exchange(playing_, sound);
+    position_ = 0;
+    playingGeneration_ = request.generation;
+    SDL_UnlockAudioDevice(device_);
+    closeAt_ = Clock::now() + lengthOf(sound->size()) + idleBeforeClosing;
 }
 
-void SoundPlayer::play(Mix_Chunk* chunk) {
-    if (chunk) {
-        Mix_PlayChannel(channel, chunk, 0);
+bool SoundPlayer::audioUp() {
+    if (audio_ == Audio::Down) {
+        audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? Audio::Up : Audio::Unavailable;
     }
+    return audio_ == Audio::Up;
 }
 
-Mix_Chunk* SoundPlayer::defaultSound() {
+bool SoundPlayer::openDevice() {
+    if (device_ != 0) {
+        return true;
+    }
+    SDL_AudioSpec wanted {};
+    wanted.freq = soundRate;
+    wanted.format = soundFormat;
+    wanted.channels = soundChannels;
+    wanted.samples = 1024;
+    wanted.callback = fill;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained {};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device_ != 0) {
+        SDL_PauseAudioDevice(device_, 0);
+    }
+    return device_ != 0;
+}
+
+void SoundPlayer::closeDeviceWhenSilent() {
+    size_t left = 0;
+    SDL_LockAudioDevice(device_);
+    if (playing_ && playingGeneration_ == generation_.load(std::memory_order_acquire)) {
+        left = playing_->size() - std::min(position_, playing_->size());
+    }
+    SDL_UnlockAudioDevice(device_);
+    if (left > 0) {
+        closeAt_ = Clock::now() + lengthOf(left) + idleBeforeClosing;
+        return;
+    }
+    closeDevice();
+}
+
+void SoundPlayer::closeDevice() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+    playing_.reset();
+    position_ = 0;
+}
+
+SoundPlayer::Sound SoundPlayer::fileSound(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    struct stat info {};
+    if (!file) {
+        // There but unreadable: as a file that does not decode.
+        return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? defaultSound() : nullptr;
+    }
+    if (::fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    const int64_t modifiedNs = static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    if (lastFile_.sound && lastFile_.path == path && lastFile_.size == info.st_size && lastFile_.modifiedNs == modifiedNs) {
+        std::fclose(file);
+        return lastFile_.sound;
+    }
+    lastFile_ = {};
+    std::optional<Samples> samples = decodeWave(SDL_RWFromFP(file, SDL_TRUE));
+    if (!samples) {
+        return defaultSound();
+    }
+    lastFile_ = {path, info.st_size, modifiedNs, std::make_shared<const Samples>(std::move(*samples))};
+    return lastFile_.sound;
+}
+
+SoundPlayer::Sound SoundPlayer::memorySound(const uint8_t* data, size_t size) {
+    MemorySound& cached = memorySounds_[data];
+    if (cached.size != size || !cached.sound) {
+        std::optional<Samples> samples = decodeWave(data, size);
+        cached = {size, samples ? std::make_shared<const Samples>(std::move(*samples)) : defaultSound()};
+    }
+    return cached.sound;
+}
+
+SoundPlayer::Sound SoundPlayer::defaultSound() {
     if (!ding_) {
-        const std::vector<uint8_t> wave = makeDingWave();  // decoded into the chunk's own buffer
-        ding_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
+        const std::vector<uint8_t> wave = makeDingWave();
+        std::optional<Samples> samples = decodeWave(wave.data(), wave.size());
+        ding_ = samples ? std::make_shared<const Samples>(std::move(*samples)) : nullptr;
     }
     return ding_;
 }
 
-void SoundPlayer::playFile(const std::string& path) {
-    stop();
-    if (!open()) {
-        return;
-    }
-    fileChunk_ = Mix_LoadWAV(path.c_str());
-    if (fileChunk_) {
-        play(fileChunk_);
-    } else if (isRegularFile(path)) {
-        play(defaultSound());
-    }
-}
+// ---- Audio thread ----
 
-void SoundPlayer::playMemory(const uint8_t* data, size_t size) {
-    stop();
-    if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX) || !open()) {
-        return;
+void SoundPlayer::fill(void* userdata, uint8_t* stream, int length) {
+    auto& player = *static_cast<SoundPlayer*>(userdata);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    const size_t wanted = static_cast<size_t>(length) / sizeof(int16_t);
+    size_t given = 0;
+    if (player.playing_ && player.playingGeneration_ == player.generation_.load(std::memory_order_acquire)) {
+        const Samples& samples = *player.playing_;
+        given = std::min(wanted, samples.size() - std::min(player.position_, samples.size()));
+        std::memcpy(out, samples.data() + player.position_, given * sizeof(int16_t));
+        player.position_ += given;
     }
-    CachedSound& sound = memorySounds_[data];
-    if (sound.size != size) {
-        if (sound.chunk) {
-            Mix_FreeChunk(sound.chunk);
-        }
-        sound.size = size;
-        sound.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
-    }
-    play(sound.chunk ? sound.chunk : defaultSound());
+    std::memset(out + given, 0, (wanted - given) * sizeof(int16_t));
 }
 
 } // namespace platform
