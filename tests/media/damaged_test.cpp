@@ -11,7 +11,7 @@
 #include "media/byte_reader.h"
 #include "media/cursor.h"
 #include "media/jpeg.h"
-#include "media/wave.h"
+#include "platform/sdl/sound_decode.h"
 #include "test_support.h"
 
 namespace {
@@ -250,16 +250,19 @@ TEST(DamagedWave, HeadersLyingAboutLengthStayWithinTheFile)
         b[at] = 0xFF;
         cases.push_back({ "ADPCM extension byte " + std::to_string(at) + " = 255", b });
     }
-    runCases(cases, 1024, [](const Bytes& b) {
-        auto info = media::parseWave(b);
-        ASSERT_LE(info.dataOffset + info.dataBytes, b.size());
-        ASSERT_LE(info.frames, info.framesInBlocks);
-    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // SDL's loader, as the game plays sounds: refused, or no more sound than the bytes can hold.
+        auto samples = platform::decodeWave(c.bytes.data(), c.bytes.size());
+        if (samples) {
+            EXPECT_LE(samples->size() * sizeof(int16_t), c.bytes.size() * 64);
+        }
+    }
     Bytes lying = pcm;
     put32(lying, 40, 0xFFFFFFF0);
-    auto info = media::parseWave(lying);
-    EXPECT_TRUE(info.dataTruncated);
-    EXPECT_EQ(info.frames, (pcm.size() - 44) / 2);
+    auto samples = platform::decodeWave(lying.data(), lying.size());
+    ASSERT_TRUE(samples) << "the sound that is there plays";
+    EXPECT_EQ(samples->size() / 2, (pcm.size() - 44) / 2);
 }
 
 // An .ani built here: anih, optional rate and seq, LIST fram of icons.

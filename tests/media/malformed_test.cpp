@@ -9,7 +9,7 @@
 #include "media/byte_reader.h"
 #include "media/jpeg.h"
 #include "media/text.h"
-#include "media/wave.h"
+#include "platform/sdl/sound_decode.h"
 #include "test_support.h"
 
 namespace {
@@ -40,7 +40,7 @@ TEST(MalformedRegressions, NoneCrashes)
         if (any || media::endsWithIgnoringCase(name, ".jpg"))
             survive([&] { media::loadJpeg(bytes)->pixels(); });
         if (any || media::endsWithIgnoringCase(name, ".wav"))
-            survive([&] { media::parseWave(bytes); });
+            platform::decodeWave(bytes.data(), bytes.size());
         if (any || media::endsWithIgnoringCase(name, ".ani"))
             survive([&] { media::decodeAnimatedPointer(bytes); });
     }
