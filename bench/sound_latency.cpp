@@ -4,7 +4,9 @@
 // itself queues, which no program sees.
 //
 // SDL's disk audio driver paces buffers as a device would and writes each one to a file: here a
-// pipe, read as the buffers come.
+// pipe, read as the buffers come. The driver writes through a file buffer of one device buffer, so
+// each buffer reaches the pipe when the next is written: the figures are one period (23.2 ms) later
+// than a device would take them.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
