@@ -2,7 +2,6 @@
 // The sound player against SDL's disk audio driver, which writes what the device plays to a file.
 // Each test sound holds one sample value throughout, so the file tells which sound was heard.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,7 +77,8 @@ protected:
     std::string write(const std::string& name, const Bytes& bytes, int secondsLater = 0)
     {
         const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(secondsLater));
         return path.string();
     }
