@@ -124,6 +124,7 @@ protected:
         });
     }
 
+    Bytes memory_;
     platform::SoundPlayer player_;
     fs::path folder_;
 };
@@ -159,9 +160,10 @@ TEST_F(SoundPlayerTest, ANewSoundCutsOffTheOldAndAChangedFileCountsAtItsNextPlay
     std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(levels(from).empty());
 
-    const Bytes memory = levelWave(4000, 200);
+    // From memory, which must outlive the player's use of it, as the game's catch sound does.
+    memory_ = levelWave(4000, 200);
     from = playedSoFar();
-    player_.playMemory(memory.data(), memory.size());
+    player_.playMemory(memory_.data(), memory_.size());
     EXPECT_TRUE(hears(4000, from));
 }
 
