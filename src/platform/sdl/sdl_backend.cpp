@@ -35,6 +35,10 @@ SdlBackend::SdlBackend(const DisplayChoice& choice) : scaleOverride_(choice.scal
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The game keeps the screen saver off only while it asks to.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // SDL 2.26 sees the monitors of an X11 desktop only through RandR, which it leaves off unless
+    // asked; without it the first monitor stands for every one, and full screen covers that one
+    // whichever monitor the window is on.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "1");
 
     const auto isSet = [](const char* name) {
         const char* value = SDL_getenv(name);
