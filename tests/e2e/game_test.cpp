@@ -11,7 +11,12 @@ namespace e2e {
 
 void GameTest::startGame(int width, int height, bool windowManager, const std::vector<std::string>& env)
 {
-    x_ = std::make_unique<XServer>(width, height, windowManager);
+    startGame(ServerSetup::xvfb(width, height, windowManager), env);
+}
+
+void GameTest::startGame(const ServerSetup& setup, const std::vector<std::string>& env)
+{
+    x_ = std::make_unique<XServer>(setup);
     audioFile_ = (x_->folder() / "sound.raw").string();
     SpawnOptions options;
     options.env = x_->clientEnvironment();
@@ -28,6 +33,9 @@ void GameTest::TearDown()
         keepForInspection(x_->capture(), "at-the-end");
     }
     game_.reset();
+    if (x_ && HasFailure()) {
+        keepLogs();
+    }
     if (x_) {
         const std::string display = x_->display();
         const auto folder = x_->folder();
@@ -92,6 +100,23 @@ void GameTest::keepForInspection(const Shot& shot, const std::string& what)
     if (shot.savePng(file)) {
         std::cerr << "screenshot kept: " << file.string() << "\n";
     }
+}
+
+// The logs of the server, the game and the other programs of a failed test, beside its screenshots.
+void GameTest::keepLogs()
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path folder("/tmp/hennix-e2e-failures");
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    for (const auto& entry : std::filesystem::directory_iterator(x_->folder(), error)) {
+        const auto name = entry.path().filename().string();
+        if (name.ends_with(".log") || name.ends_with(".out")) {
+            std::filesystem::copy_file(entry.path(), folder / (std::string(test->test_suite_name()) + "." + test->name() + "-" + name),
+                                       std::filesystem::copy_options::overwrite_existing, error);
+        }
+    }
+    std::cerr << "logs kept in " << folder.string() << "\n";
 }
 
 void GameTest::keepForDocs(const Shot& shot, const std::string& name)

@@ -22,6 +22,7 @@ protected:
     // Starts the server (and openbox) and the game in it, with `env` ("NAME=value") added to its
     // environment.
     void startGame(int width, int height, bool windowManager, const std::vector<std::string>& env = {});
+    void startGame(const ServerSetup& setup, const std::vector<std::string>& env = {});
     XServer& x() { return *x_; }
     Process& game() { return *game_; }
 
@@ -36,6 +37,7 @@ protected:
     // Keeps a screenshot for the documentation, in the build folder.
     void keepForDocs(const Shot& shot, const std::string& name);
     void keepForInspection(const Shot& shot, const std::string& what);
+    void keepLogs();
 
     // The loudest sample the game has played so far, from byte `from` of its sound file on.
     int loudestSound(long from = 0);

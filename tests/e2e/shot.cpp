@@ -38,6 +38,37 @@ Box clip(Box area, int width, int height)
 
 } // namespace
 
+Shot Shot::cropped(Box area) const
+{
+    const Box part = clip(area, width_, height_);
+    Shot result(part.width, part.height);
+    for (int y = 0; y < part.height; ++y) {
+        std::copy_n(&pixels_[size_t(part.y + y) * size_t(width_) + size_t(part.x)], part.width, &result.pixels_[size_t(y) * size_t(part.width)]);
+    }
+    return result;
+}
+
+Shot Shot::reduced(int factor) const
+{
+    Shot result(width_ / factor, height_ / factor);
+    const int n = factor * factor;
+    for (int y = 0; y < result.height_; ++y) {
+        for (int x = 0; x < result.width_; ++x) {
+            int r = 0, g = 0, b = 0;
+            for (int dy = 0; dy < factor; ++dy) {
+                for (int dx = 0; dx < factor; ++dx) {
+                    const Rgb c = at(x * factor + dx, y * factor + dy);
+                    r += c.r;
+                    g += c.g;
+                    b += c.b;
+                }
+            }
+            result.set(x, y, {(r + n / 2) / n, (g + n / 2) / n, (b + n / 2) / n});
+        }
+    }
+    return result;
+}
+
 int Shot::count(Box area, const std::function<bool(Rgb)>& test) const
 {
     area = clip(area, width_, height_);

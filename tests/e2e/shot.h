@@ -44,6 +44,12 @@ public:
     // The share of pixels in `area` that differ clearly from the same pixels of `other`.
     double changed(const Shot& other, Box area, int threshold = 60) const;
 
+    // The part of the screen in `area`, which lies within it.
+    Shot cropped(Box area) const;
+    // Each square of factor x factor pixels made one of their mean colour: a scene drawn at a
+    // scale of `factor` as it would look at scale 1.
+    Shot reduced(int factor) const;
+
     // PNG through ImageMagick's convert; false when that failed.
     bool savePng(const std::filesystem::path& file) const;
 

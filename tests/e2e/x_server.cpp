@@ -7,7 +7,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 
@@ -74,7 +76,9 @@ struct XServer::Connection {
     }
 };
 
-XServer::XServer(int width, int height, bool windowManager) : width_(width), height_(height)
+XServer::XServer(int width, int height, bool windowManager) : XServer(ServerSetup::xvfb(width, height, windowManager)) { }
+
+XServer::XServer(const ServerSetup& setup) : width_(setup.width), height_(setup.height)
 {
     char pattern[] = "/tmp/hennix-e2e-XXXXXX";
     if (!mkdtemp(pattern)) {
@@ -82,27 +86,11 @@ XServer::XServer(int width, int height, bool windowManager) : width_(width), hei
     }
     folder_ = pattern;
 
-    // Xvfb picks a free display number itself and writes it to the descriptor we give it.
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe");
+    if (setup.monitors.empty()) {
+        startXvfb(setup);
+    } else {
+        startXorg(setup);
     }
-    constexpr int childFd = 100;
-    SpawnOptions options;
-    options.log = (folder_ / "xvfb.log").string();
-    options.passFd = pipeFds[1];
-    options.passFdAs = childFd;
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    xvfb_ = std::make_unique<Process>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(childFd), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
-        options);
-    close(pipeFds[1]);
-    const std::string number = readDisplayNumber(pipeFds[0], 20s);
-    close(pipeFds[0]);
-    if (number.empty()) {
-        throw std::runtime_error("Xvfb did not start");
-    }
-    display_ = ":" + number;
 
     x_ = std::make_unique<Connection>();
     XSetErrorHandler(ignoreXError);
@@ -110,7 +98,18 @@ XServer::XServer(int width, int height, bool windowManager) : width_(width), hei
     if (!x_->display) {
         throw std::runtime_error("cannot open display " + display_);
     }
+    if (!setup.monitors.empty()) {
+        placeMonitors(setup.monitors);
+    }
+    if (!setup.resources.empty()) {
+        const auto file = folder_ / "resources";
+        std::ofstream(file) << setup.resources << "\n";
+        if (runClient({"xrdb", "-merge", file.string()}) != 0) {
+            throw std::runtime_error("xrdb failed");
+        }
+    }
 
+    const bool windowManager = setup.windowManager;
     if (windowManager) {
         SpawnOptions wmOptions;
         wmOptions.env = clientEnvironment();
@@ -125,6 +124,137 @@ XServer::XServer(int width, int height, bool windowManager) : width_(width), hei
             sleepFor(20ms);
         }
     }
+}
+
+void XServer::startServer(std::vector<std::string> argv, const std::string& log)
+{
+    // The server picks a free display number itself and writes it to the descriptor we give it.
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe");
+    }
+    constexpr int childFd = 100;
+    SpawnOptions options;
+    options.log = (folder_ / log).string();
+    options.passFd = pipeFds[1];
+    options.passFdAs = childFd;
+    argv.insert(argv.end(), {"-displayfd", std::to_string(childFd), "-nolisten", "tcp", "-noreset"});
+    xvfb_ = std::make_unique<Process>(argv, options);
+    close(pipeFds[1]);
+    const std::string number = readDisplayNumber(pipeFds[0], 30s);
+    close(pipeFds[0]);
+    if (number.empty()) {
+        throw std::runtime_error(argv[0] + " did not start; see " + options.log);
+    }
+    display_ = ":" + number;
+}
+
+void XServer::startXvfb(const ServerSetup& setup)
+{
+    const std::string screen = std::to_string(setup.width) + "x" + std::to_string(setup.height) + "x24";
+    startServer({"Xvfb", "-screen", "0", screen}, "xvfb.log");
+}
+
+std::string XServer::whyNoXorg()
+{
+    if (geteuid() != 0) {
+        return "Xorg with a configuration file of ours runs only for root";
+    }
+    for (const char* file : {"/usr/lib/xorg/Xorg", "/usr/lib/xorg/modules/drivers/dummy_drv.so"}) {
+        if (!std::filesystem::exists(file)) {
+            return std::string(file) + " is missing: scripts/install-deps --full installs it";
+        }
+    }
+    return {};
+}
+
+// One output of the dummy driver for each monitor, the screen large enough for the desktop that
+// holds them all, no input devices of the machine and no console switching.
+void XServer::startXorg(const ServerSetup& setup)
+{
+    width_ = height_ = 0;
+    for (const Monitor& m : setup.monitors) {
+        width_ = std::max(width_, m.bounds.x + m.bounds.width);
+        height_ = std::max(height_, m.bounds.y + m.bounds.height);
+    }
+    const auto config = folder_ / "xorg.conf";
+    std::ofstream(config) << "Section \"ServerFlags\"\n"
+                             "  Option \"AutoAddDevices\" \"false\"\n"
+                             "  Option \"AutoAddGPU\" \"false\"\n"
+                             "  Option \"DontVTSwitch\" \"true\"\n"
+                             "EndSection\n"
+                             "Section \"Device\"\n"
+                             "  Identifier \"dummy\"\n"
+                             "  Driver \"dummy\"\n"
+                             "  VideoRam "
+                          << (width_ * height_ * 4 / 1024 + 1024) << "\n"
+                          << "EndSection\n"
+                             "Section \"Monitor\"\n"
+                             "  Identifier \"monitor\"\n"
+                             "  HorizSync 5.0 - 1000.0\n"
+                             "  VertRefresh 5.0 - 200.0\n"
+                             "EndSection\n"
+                             "Section \"Screen\"\n"
+                             "  Identifier \"screen\"\n"
+                             "  Device \"dummy\"\n"
+                             "  Monitor \"monitor\"\n"
+                             "  DefaultDepth 24\n"
+                             "  SubSection \"Display\"\n"
+                             "    Depth 24\n"
+                             "    Virtual "
+                          << width_ << " " << height_ << "\n"
+                          << "  EndSubSection\n"
+                             "EndSection\n";
+    startServer({"Xorg", "-config", config.string(), "-logfile", (folder_ / "xorg.log").string(), "-novtswitch", "-sharevts"},
+                "xorg.out");
+}
+
+// The dummy driver's outputs DUMMY0, DUMMY1, ... get the monitors' modes and places; the first one
+// alone is on at the start. Waits until the server reports the desktop's new size.
+void XServer::placeMonitors(const std::vector<Monitor>& monitors)
+{
+    std::vector<std::string> argv{"xrandr", "--fb", std::to_string(width_) + "x" + std::to_string(height_)};
+    for (size_t i = 0; i < monitors.size(); ++i) {
+        const Box& b = monitors[i].bounds;
+        const std::string output = "DUMMY" + std::to_string(i), mode = std::to_string(b.width) + "x" + std::to_string(b.height);
+        if (i > 0 && runClient({"xrandr", "--addmode", output, mode}) != 0) {
+            throw std::runtime_error("xrandr could not give " + output + " the mode " + mode);
+        }
+        argv.insert(argv.end(), {"--output", output, "--mode", mode, "--pos", std::to_string(b.x) + "x" + std::to_string(b.y)});
+        if (monitors[i].primary) {
+            argv.push_back("--primary");
+        }
+    }
+    if (runClient(argv) != 0) {
+        throw std::runtime_error("xrandr could not place the monitors");
+    }
+    // The dummy driver tells of an output's connection when the server probes its outputs, as a
+    // full query does; until then clients that read the server's last state (SDL) see the first
+    // monitor alone. A real desktop probes on every plug.
+    if (runClient({"xrandr", "--query"}) != 0) {
+        throw std::runtime_error("xrandr could not query the monitors");
+    }
+    Display* d = x_->display;
+    const auto end = Clock::now() + 20s;
+    for (;;) {
+        XWindowAttributes root{};
+        XGetWindowAttributes(d, DefaultRootWindow(d), &root);
+        if (root.width == width_ && root.height == height_) {
+            return;
+        }
+        if (Clock::now() >= end) {
+            throw std::runtime_error("the desktop did not take its new size");
+        }
+        sleepFor(20ms);
+    }
+}
+
+int XServer::runClient(const std::vector<std::string>& argv)
+{
+    SpawnOptions options;
+    options.env = clientEnvironment();
+    options.log = (folder_ / "clients.log").string();
+    return run(argv, options);
 }
 
 XServer::~XServer()
@@ -239,6 +369,16 @@ int XServer::xdotool(const std::vector<std::string>& arguments)
     SpawnOptions options;
     options.env = clientEnvironment();
     return run(argv, options);
+}
+
+PointerPlace XServer::pointer()
+{
+    Display* d = x_->display;
+    Window root = 0, child = 0;
+    int x = 0, y = 0, windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &windowX, &windowY, &mask);
+    return {x, y};
 }
 
 bool XServer::leftovers(const std::string& display, const std::filesystem::path& folder)
