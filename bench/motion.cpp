@@ -1,13 +1,18 @@
-// One motion tick of the real game window at 1920 × 1080 in level 13: eight hens flying with
-// SpeedBonus 15 over a stretched background, their letters following them.
+// One motion tick of the real game window in level 13: eight hens flying with SpeedBonus 15 over
+// a stretched background, their letters following them. At 1920 × 1080 and at 3840 × 2160 with the
+// desktop's scale of 2 (the same scene at twice the pixels each way); the arguments are the
+// screen's width, height and the scale in per cent.
 //
 //   MotionTick         the whole tick: the timer message, the hens' steps and the labels, the
 //                      pointer nudge's move event, composing the changed areas and handing
 //                      them to the display
 //   MotionTickCompose  composing and handing over alone
 //   PlainFrameCopy     one copy of a whole frame, for comparison
+// The compose figure's counter frame_copies is its mean time over that of one whole frame copy at
+// the same size, measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -20,17 +25,24 @@
 
 namespace {
 
-constexpr int Width = 1920;
-constexpr int Height = 1080;
+// The headless desktop of a screen at a scale, before the program starts on it.
+platform::headless::HeadlessPlatform& scaledDesktop(platform::headless::HeadlessPlatform& desktop, double scale)
+{
+    desktop.setDesktopScale(scale);
+    return desktop;
+}
 
 // The game in level 13, driven directly: virtual time passes only through sleep().
 struct Level13 {
-    platform::headless::HeadlessPlatform desktop{{Width, Height}};
-    Program program{desktop};
+    const int Width, Height;
+    platform::headless::HeadlessPlatform desktop;
+    Program program;
     TGameForm& form = program.form();
     toolkit::Application& app = program.application();
 
-    Level13()
+    explicit Level13(const benchmark::State& state)
+        : Width(int(state.range(0))), Height(int(state.range(1))), desktop({Width, Height}),
+          program(scaledDesktop(desktop, double(state.range(2)) / 100))
     {
         app.showMainWindow();
         toolkit::Bitmap sky(1280, 720);
@@ -65,29 +77,55 @@ template <class F> double seconds(F&& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The shortest of many plain copies of a whole frame.
+double frameCopySeconds(int width, int height)
+{
+    std::vector<uint32_t> from(size_t(width) * size_t(height), 0xFF336699u), to(size_t(width) * size_t(height));
+    double best = 1e9;
+    for (int i = 0; i < 60; ++i)
+        best = std::min(best, seconds([&] {
+            std::memcpy(to.data(), from.data(), from.size() * 4);
+            benchmark::DoNotOptimize(to.data());
+            benchmark::ClobberMemory();
+        }));
+    return best;
+}
+
+void screens(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"width", "height", "scale%"});
+    b->Args({1920, 1080, 100});
+    b->Args({3840, 2160, 200});
+}
+
 void MotionTick(benchmark::State& state)
 {
-    Level13 game;
+    Level13 game(state);
     for (auto _ : state) {
         game.nextPeriod();
         state.SetIterationTime(seconds([&] { game.app.processMessages(); }));
     }
 }
-BENCHMARK(MotionTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(MotionTick)->Apply(screens)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void MotionTickCompose(benchmark::State& state)
 {
-    Level13 game;
+    Level13 game(state);
+    double total = 0;
     for (auto _ : state) {
         game.nextPeriod();
         game.form.MoveTimerTimer(*game.form.MoveTimer);
-        state.SetIterationTime(seconds([&] { game.form.repaintNow(); }));
+        const double took = seconds([&] { game.form.repaintNow(); });
+        total += took;
+        state.SetIterationTime(took);
     }
+    if (state.iterations() > 0)
+        state.counters["frame_copies"] = total / double(state.iterations()) / frameCopySeconds(game.Width, game.Height);
 }
-BENCHMARK(MotionTickCompose)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(MotionTickCompose)->Apply(screens)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void PlainFrameCopy(benchmark::State& state) { copyWholeFrames(state, Width, Height); }
-BENCHMARK(PlainFrameCopy)->Unit(benchmark::kMicrosecond);
+void PlainFrameCopy(benchmark::State& state) { copyWholeFrames(state, int(state.range(0)), int(state.range(1))); }
+BENCHMARK(PlainFrameCopy)->Apply(screens)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
