@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game on the screens families have: two monitors with the primary one right of the other
-// (Xorg's dummy driver), and a 4K screen whose desktop asks for scale 2 (Xvfb and Xft.dpi). On each
-// the window covers the primary monitor, Start puts the pointer in its middle, a typed letter
-// takes the pointer to its hen, and a typed level is played to the countdown before Esc ends it.
+// (Xorg's dummy driver), and a 4K screen whose desktop asks for scale 2 (Xvfb and Xft.dpi) beside
+// the same scene at 1080p. On each the window covers the primary monitor, Start puts the pointer
+// in its middle, a typed letter takes the pointer to its hen, and a typed level is played to the
+// countdown before Esc ends the game.
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "game_test.h"
@@ -105,7 +107,7 @@ protected:
     // Types the first level's letters: each takes the pointer to its hen and catches it alone,
     // the last one brings the countdown. Then, in the next level, Esc, the game-over box, Return
     // and exit code 0.
-    void typeLevelAndEnd(const Shot& empty, const std::string& docsName)
+    void typeLevelAndEnd(const Shot& empty)
     {
         const Shot emptyView = view(empty);
         const std::string letters = "acbdefgh"; // the first set has C before B
@@ -120,11 +122,7 @@ protected:
                 EXPECT_TRUE(waitForPointer("on hen " + letter, onDevice(bigHen(k)).grown(scale), 3s));
             }
         }
-        Shot countdown;
-        ASSERT_TRUE(waitForView("countdown", 15s, scene::countdownShown, &countdown));
-        if (!docsName.empty()) {
-            keepForDocs(countdown, docsName + "-countdown");
-        }
+        ASSERT_TRUE(waitForView("countdown", 15s, scene::countdownShown));
         ASSERT_TRUE(waitForView("countdown-over", 20s, [](const Shot& v) { return !scene::countdownShown(v); }));
         key("Escape");
         ASSERT_TRUE(waitForView("game-over-box", 20s, [](const Shot& v) { return scene::messageBox(v, scene::BoxKind::gameOver).has_value(); }));
@@ -180,44 +178,69 @@ TEST_P(TwoMonitorsTest, ThePrimaryRightOfTheOther)
     sleepFor(300ms);
     EXPECT_TRUE(pointerIn(primary)) << "the pointer left the primary monitor: x " << x().pointer().x;
 
-    typeLevelAndEnd(empty, "");
+    typeLevelAndEnd(empty);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, TwoMonitorsTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; });
 
-TEST_F(ScreensTest, A4kScreenAtTheDesktopsScaleOfTwo)
+struct ScaledDesktop {
+    const char* name;
+    int width, height;
+    const char* resources;
+    int scale;
+};
+
+void PrintTo(const ScaledDesktop& desktop, std::ostream* out)
 {
-    primary = {0, 0, 3840, 2160};
-    scale = 2;
-    ServerSetup setup = ServerSetup::xvfb(3840, 2160, true);
-    setup.resources = "Xft.dpi: 192";
-    startGame(setup);
+    *out << desktop.name;
+}
+
+class ScaledScreenTest : public ScreensTest, public ::testing::WithParamInterface<ScaledDesktop> { };
+
+// The same scene at 1080p and on a 4K screen whose desktop asks for scale 2: there every hen, label
+// and the status corner twice the size in device pixels, the pointer and the catches as at 1080p.
+TEST_P(ScaledScreenTest, HensStatusCornerAndTypedCatchesAtTheDesktopsScale)
+{
+    const ScaledDesktop desktop = GetParam();
+    primary = {0, 0, desktop.width, desktop.height};
+    scale = desktop.scale;
+    ServerSetup setup = ServerSetup::xvfb(desktop.width, desktop.height, true);
+    setup.resources = desktop.resources;
+    startGame(setup, {"GDK_SCALE="});
     waitForWindowOnPrimary();
 
     Shot hens;
     const Shot empty = startRound(&hens);
     ASSERT_FALSE(hens.empty());
-    keepForDocs(hens, "level-1-4k-scale-2");
-    EXPECT_TRUE(waitForPointer("in the screen's middle", {1920 - 2, 1080 - 2, 4, 4}, 5s));
+    keepForDocs(hens, std::string("level-1-") + desktop.name);
+    EXPECT_TRUE(waitForPointer("in the screen's middle", {primary.centreX() - scale, primary.centreY() - scale, 2 * scale, 2 * scale}, 5s));
 
-    // Each hen and its letter twice the size they have at 1080p, in the same place of the scene:
-    // the view reduced to scale 1 matched the 1080p layout above; here the device pixels.
+    // The view reduced to scale 1 matched the 1080p layout above; here the device pixels. The
+    // hen's art has a clear margin, so what is drawn is a little smaller than its place.
     for (int k = 1; k <= 8; ++k) {
         const Box place = onDevice(bigHen(k));
         const Box drawn = changedBounds(hens, empty, {place.x - 20, place.y - 20, place.width + 40, place.height + 20}); // the label below aside
-        EXPECT_GE(drawn.width, 150) << "hen " << k;
+        if (k == 1) {
+            std::cout << desktop.name << ": hen 1 drawn over " << drawn.width << "x" << drawn.height << " device pixels of its "
+                      << place.width << "x" << place.height << "\n";
+        }
+        EXPECT_GE(drawn.width, scene::bigHenWidth * scale * 4 / 5) << "hen " << k;
         EXPECT_LE(drawn.width, place.width + 4) << "hen " << k;
-        EXPECT_GE(drawn.height, 90) << "hen " << k;
+        EXPECT_GE(drawn.height, scene::bigHenHeight * scale * 3 / 4) << "hen " << k;
         EXPECT_LE(drawn.height, place.height + 4) << "hen " << k;
         const Box label = onDevice(scene::label(bigHen(k)));
         EXPECT_GT(hens.share(label, [](Rgb c) { return near(c, scene::infoBk, 6); }), 0.4) << "label " << k;
     }
-    // The status corner at twice its size: the start button's face over 138x52 device pixels.
-    EXPECT_GT(hens.share(onDevice(scene::startButton).grown(-4), [](Rgb c) { return near(c, scene::btnFace, 6); }), 0.5);
+    // The status corner at its scale: the start button's face fills its scaled place.
+    EXPECT_GT(hens.share(onDevice(scene::startButton).grown(-2 * scale), [](Rgb c) { return near(c, scene::btnFace, 6); }), 0.5);
 
-    typeLevelAndEnd(empty, "4k-scale-2");
+    typeLevelAndEnd(empty);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScaledScreenTest,
+                         ::testing::Values(ScaledDesktop{"1080p", 1920, 1080, "", 1}, ScaledDesktop{"4k-scale-2", 3840, 2160, "Xft.dpi: 192", 2}),
+                         [](const ::testing::TestParamInfo<ScaledDesktop>& info) { return std::string(info.param.scale == 1 ? "FullHd" : "UltraHdAtScale2"); });
 
 } // namespace
 } // namespace e2e
