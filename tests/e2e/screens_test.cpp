@@ -163,7 +163,7 @@ TEST_P(TwoMonitorsTest, ThePrimaryRightOfTheOther)
     ServerSetup setup;
     setup.windowManager = GetParam();
     setup.monitors = {{other, false}, {primary, true}};
-    startGame(setup);
+    startGame(setup, {"GDK_SCALE="});
     const Shot before = x().capture();
     waitForWindowOnPrimary();
 
