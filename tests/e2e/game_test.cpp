@@ -84,11 +84,9 @@ bool GameTest::waitForScreen(const std::string& what, Millis limit, const std::f
     return false;
 }
 
-void GameTest::keepForInspection(const Shot& shot, const std::string& what)
+// The running test's name and what is kept of it, as a file name.
+std::string GameTest::testFileName(const std::string& what)
 {
-    if (shot.empty()) {
-        return;
-    }
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "." + test->name() + "-" + what;
     for (char& c : name) {
@@ -96,7 +94,15 @@ void GameTest::keepForInspection(const Shot& shot, const std::string& what)
             c = '_';
         }
     }
-    const std::filesystem::path file = std::filesystem::path("/tmp/hennix-e2e-failures") / (name + ".png");
+    return name;
+}
+
+void GameTest::keepForInspection(const Shot& shot, const std::string& what)
+{
+    if (shot.empty()) {
+        return;
+    }
+    const std::filesystem::path file = std::filesystem::path("/tmp/hennix-e2e-failures") / (testFileName(what) + ".png");
     if (shot.savePng(file)) {
         std::cerr << "screenshot kept: " << file.string() << "\n";
     }
@@ -105,15 +111,13 @@ void GameTest::keepForInspection(const Shot& shot, const std::string& what)
 // The logs of the server, the game and the other programs of a failed test, beside its screenshots.
 void GameTest::keepLogs()
 {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::filesystem::path folder("/tmp/hennix-e2e-failures");
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     for (const auto& entry : std::filesystem::directory_iterator(x_->folder(), error)) {
         const auto name = entry.path().filename().string();
         if (name.ends_with(".log") || name.ends_with(".out")) {
-            std::filesystem::copy_file(entry.path(), folder / (std::string(test->test_suite_name()) + "." + test->name() + "-" + name),
-                                       std::filesystem::copy_options::overwrite_existing, error);
+            std::filesystem::copy_file(entry.path(), folder / testFileName(name), std::filesystem::copy_options::overwrite_existing, error);
         }
     }
     std::cerr << "logs kept in " << folder.string() << "\n";

@@ -38,6 +38,7 @@ protected:
     void keepForDocs(const Shot& shot, const std::string& name);
     void keepForInspection(const Shot& shot, const std::string& what);
     void keepLogs();
+    static std::string testFileName(const std::string& what);
 
     // The loudest sample the game has played so far, from byte `from` of its sound file on.
     int loudestSound(long from = 0);

@@ -5,6 +5,7 @@
 // in its middle, a typed letter takes the pointer to its hen, and a typed level is played to the
 // countdown before Esc ends the game.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -70,7 +71,7 @@ protected:
 
     void waitForWindowOnPrimary()
     {
-        const auto end = Clock::now() + 20s;
+        const auto end = Clock::now() + 60s;
         std::optional<WindowInfo> window;
         while (Clock::now() < end) {
             window = x().windowOf(game().pid());
@@ -87,20 +88,28 @@ protected:
     }
 
     // From the status corner to the first level's hens; the scene without hens (whole screen).
+    // `hens` stays empty when either was not seen. A loaded machine may take long for the first.
     Shot startRound(Shot* hens)
     {
         Shot empty;
-        waitForView("status-corner", 30s, scene::statusCornerShown, &empty);
+        const auto start = Clock::now();
+        if (!waitForView("status-corner", 60s, scene::statusCornerShown, &empty)) {
+            return {};
+        }
+        std::cout << "status corner shown after " << std::chrono::duration_cast<Millis>(Clock::now() - start).count() << " ms\n";
         key("Return");
         const Shot emptyView = view(empty);
-        waitForView("level-1-hens", 15s, [&](const Shot& v) {
+        Shot seen;
+        if (waitForView("level-1-hens", 15s, [&](const Shot& v) {
             for (int k = 1; k <= 8; ++k) {
                 if (!scene::henShown(v, emptyView, bigHen(k)) || !scene::labelShown(v, scene::label(bigHen(k)))) {
                     return false;
                 }
             }
             return true;
-        }, hens);
+        }, &seen)) {
+            *hens = std::move(seen);
+        }
         return empty;
     }
 
