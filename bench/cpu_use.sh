@@ -1,29 +1,42 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Processor use of the real game under Xvfb, in per cent of one core, while it waits on the start
 # screen, plays level 1, counts down between levels (a five-second wait that keeps processing
-# messages) and flies its hens in level 4.
+# messages) and flies its hens in level 4. Counted for the whole process, every thread, and for
+# the main thread alone.
 #   bench/cpu_use.sh <build-dir>
 set -eu
 build=${1:-build}
 program=$(realpath "$build/src/hennix")
-display=:$(( 200 + $$ % 500 ))
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+folder=$(mktemp -d)
+# Xvfb picks a free display number itself and writes it to descriptor 3.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$folder/display" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $game $xvfb 2>/dev/null; wait 2>/dev/null' EXIT INT TERM
-sleep 1
+game=
+trap 'kill $game $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$folder"' EXIT INT TERM
+while [ ! -s "$folder/display" ]; do sleep 0.1; done
+display=:$(head -n 1 "$folder/display")
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$program" >/dev/null 2>&1 &
 game=$!
 sleep 4
 # Processor time in nanoseconds (the scheduler's own count, finer than the clock ticks of
-# /proc/pid/stat) and the times the game woke up.
-cpu_ns() { awk '{print $1}' /proc/$game/schedstat; }
-wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' /proc/$game/status; }
+# /proc/pid/stat) and the times a thread went to sleep by itself, summed over the threads alive at
+# the time, then the same for the main thread. A thread that ends within a measurement would take its
+# time with it; the game's threads all live as long as the game or end before the first one.
+counts() {
+    cat /proc/$game/task/*/schedstat | awk '{ s += $1 } END { printf "%s ", s }'
+    cat /proc/$game/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { printf "%s ", s }'
+    awk '{ printf "%s ", $1 }' /proc/$game/schedstat
+    awk '/^voluntary_ctxt_switches/ { print $2 }' /proc/$game/status
+}
 measure() { # name seconds
-    before=$(cpu_ns) woken=$(wakeups); sleep "$2"; after=$(cpu_ns) now=$(wakeups)
-    awk -v n="$1" -v a="$after" -v b="$before" -v s="$2" -v w="$woken" -v v="$now" \
-        'BEGIN { printf "%-28s %5.2f %% of one core, %3d wake-ups a second\n", n, (a - b) / 1e7 / s, (v - w) / s }'
+    before=$(counts); sleep "$2"; after=$(counts)
+    echo "$before $after" | awk -v n="$1" -v s="$2" '{
+        printf "%-24s whole process %5.2f %% of one core, %3d wake-ups a second; main thread %5.2f %%, %3d a second\n",
+            n, ($5 - $1) / 1e7 / s, ($6 - $2) / s, ($7 - $3) / 1e7 / s, ($8 - $4) / s }'
 }
 key() { DISPLAY=$display xdotool key --delay 120 "$@"; }
+echo "threads: $(ls /proc/$game/task | wc -l)"
 measure "start screen" 5
 key Return
 sleep 1
@@ -38,4 +51,5 @@ key q r s t u v w x
 sleep 7
 measure "level 4, hens flying" 10
 DISPLAY=$display import -window root /tmp/cpu_use_last.png 2>/dev/null || true
+echo "threads: $(ls /proc/$game/task | wc -l)"
 echo "resident: $(awk '/VmRSS/ {print $2 / 1024 " MB"}' /proc/$game/status)"

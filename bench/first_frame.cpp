@@ -1,5 +1,5 @@
-// Time from process start to the first frame on the screen, and resident memory after it, for the
-// game and for any other program given on the command line, in one private Xvfb at 1920 × 1080.
+// Time from process start to the first frame on the screen, and resident memory and the number of
+// shared libraries mapped one second after it, for the game and for any other program given on the command line, in one private Xvfb at 1920 × 1080.
 //
 //   first_frame_bench [runs] [-- other-program args...]
 //
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,28 @@ long residentKb(pid_t pid)
     return -1;
 }
 
+// Shared libraries mapped into the process, the program's own loader included.
+int libraryCount(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> libraries;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const size_t slash = line.find('/');
+        if (slash == std::string::npos)
+            continue;
+        const std::string path = line.substr(slash);
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        if (name.find(".so") != std::string::npos)
+            libraries.insert(path);
+    }
+    return int(libraries.size());
+}
+
 struct Figures {
     std::vector<double> firstFrameMs;
     std::vector<double> residentMb;
+    std::vector<double> libraries;
 };
 
 Figures measure(XServer& server, const std::vector<std::string>& argv, int runs)
@@ -77,6 +97,7 @@ Figures measure(XServer& server, const std::vector<std::string>& argv, int runs)
         sleepFor(1000ms);
         figures.firstFrameMs.push_back(shownAfter);
         figures.residentMb.push_back(residentKb(program.pid()) / 1024.0);
+        figures.libraries.push_back(libraryCount(program.pid()));
         program.stop();
         sleepFor(300ms);
     }
@@ -91,8 +112,9 @@ void report(const char* name, Figures f)
         return v.empty() ? 0.0 : v[v.size() / 2];
     };
     auto [minFrame, maxFrame] = std::minmax_element(f.firstFrameMs.begin(), f.firstFrameMs.end());
-    std::printf("%-12s first frame: median %6.1f ms (min %6.1f, max %6.1f); resident after 1 s: median %5.1f MB\n", name,
-                median(f.firstFrameMs), *minFrame, *maxFrame, median(f.residentMb));
+    std::printf("%-12s first frame: median %6.1f ms (min %6.1f, max %6.1f); after 1 s: resident median %5.1f MB, "
+                "%3.0f shared libraries\n",
+                name, median(f.firstFrameMs), *minFrame, *maxFrame, median(f.residentMb), median(f.libraries));
 }
 
 } // namespace
