@@ -1,8 +1,6 @@
 #include "media/cursor.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -10,6 +8,7 @@
 #include "media/byte_reader.h"
 #include "media/dib.h"
 #include "media/limits.h"
+#include "media/png.h"
 
 namespace media {
 namespace {
@@ -69,37 +68,13 @@ void checkSize(int width, int height)
         throw DecodeError("a cursor image is larger than " + std::to_string(limits::kMaxPointerSide) + " pixels");
 }
 
-platform::PointerImage decodePng(std::span<const uint8_t> data)
+platform::PointerImage decodePngImage(std::span<const uint8_t> data)
 {
-    ByteReader r(data, "a cursor's PNG image is cut short");
-    r.skip(16);
-    auto be32 = [&] {
-        auto b = r.bytes(4);
-        return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
-    };
-    uint32_t w = be32(), h = be32();
-    if (w > uint32_t(limits::kMaxPointerSide) || h > uint32_t(limits::kMaxPointerSide))
-        throw DecodeError("a cursor image is larger than " + std::to_string(limits::kMaxPointerSide) + " pixels");
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), int(data.size()));
-    if (!rw)
-        throw DecodeError("a cursor's PNG image cannot be read");
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(IMG_LoadPNG_RW(rw), SDL_FreeSurface);
-    SDL_RWclose(rw);
-    if (!loaded)
-        throw DecodeError(std::string("a cursor's PNG image is damaged (") + IMG_GetError() + ")");
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> argb(
-        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
-    if (!argb)
-        throw DecodeError("a cursor's PNG image cannot be converted");
-    checkSize(argb->w, argb->h);
+    const toolkit::Bitmap bitmap = decodePng(data, limits::kMaxPointerSide);
     platform::PointerImage image;
-    image.width = argb->w;
-    image.height = argb->h;
-    image.pixels.resize(size_t(image.width) * size_t(image.height));
-    for (int y = 0; y < image.height; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-        std::copy(row, row + image.width, image.pixels.begin() + ptrdiff_t(y) * image.width);
-    }
+    image.width = bitmap.width;
+    image.height = bitmap.height;
+    image.pixels.assign(bitmap.pixels.begin(), bitmap.pixels.end());
     return image;
 }
 
@@ -152,7 +127,7 @@ platform::PointerImage decodeEntry(const Entry& e)
 {
     static const uint8_t pngSignature[8] = { 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A };
     platform::PointerImage image
-        = e.data.size() >= 8 && std::equal(pngSignature, pngSignature + 8, e.data.begin()) ? decodePng(e.data) : decodeDibImage(e.data);
+        = e.data.size() >= 8 && std::equal(pngSignature, pngSignature + 8, e.data.begin()) ? decodePngImage(e.data) : decodeDibImage(e.data);
     image.hotX = std::min(e.hotX, image.width - 1);
     image.hotY = std::min(e.hotY, image.height - 1);
     return image;

@@ -27,7 +27,7 @@ void expectMatchesAReference(const toolkit::Bitmap& bitmap, const ManifestRow& r
 {
     std::string failures;
     for (const auto& ref : row.references) {
-        auto expected = loadWithSdlImage(corpusDir() + "/" + ref);
+        auto expected = loadReference(corpusDir() + "/" + ref);
         ASSERT_TRUE(expected) << "cannot decode reference " << ref;
         auto mismatch = comparePictures(bitmap, *expected, tolerance);
         if (!mismatch)
@@ -50,7 +50,7 @@ TEST(CorpusBmp, ValidFilesLoadAndMatchTheirReferences)
             ASSERT_EQ(p >> 24, 255u) << "valid bitmaps are opaque";
         if (!row.references.empty()) {
             expectMatchesAReference(bitmap, row, 1);
-        } else if (auto sdl = loadWithSdlImage(corpusDir() + "/" + row.path)) {
+        } else if (auto sdl = loadReference(corpusDir() + "/" + row.path)) {
             // No reference given: SDL's own BMP reader is the independent decoder.
             auto mismatch = comparePictures(bitmap, *sdl, 0);
             EXPECT_FALSE(mismatch) << *mismatch;

@@ -172,13 +172,36 @@ TEST(CorpusAni, KdeFileWithWrongChunkSizesMatchesItsReferences)
         EXPECT_EQ(pointer.steps[i].durationMs, jiffiesMs(expectedJiffies[i]));
     }
     for (int frame = 0; frame < 3; ++frame) {
-        auto ref = loadWithSdlImage(corpusDir() + "/ani/ref/kde-kimageformats-test_" + std::to_string(frame + 1) + ".png");
+        auto ref = loadReference(corpusDir() + "/ani/ref/kde-kimageformats-test_" + std::to_string(frame + 1) + ".png");
         ASSERT_TRUE(ref);
         const auto& image = pointer.images[size_t(frame)];
         toolkit::Bitmap actual(image.width, image.height);
         actual.pixels.assign(image.pixels.begin(), image.pixels.end());
         auto mismatch = comparePictures(actual, *ref, 1);
         EXPECT_FALSE(mismatch) << "frame " << frame + 1 << ": " << *mismatch;
+    }
+}
+
+// A cursor may hold a PNG image in place of a bitmap: the same frame, saved as PNG, gives the pixels of
+// the frame decoded from its bitmap.
+TEST(CorpusCur, PngImageGivesThePixelsOfTheSameBitmap)
+{
+    auto pointer = media::decodeAnimatedPointer(readFile(corpusDir() + "/ani/questionable/kde-kimageformats-test.ani"));
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame + 1);
+        const auto& expected = pointer.images[size_t(frame)];
+        auto png = readFile(corpusDir() + "/ani/ref/kde-kimageformats-test_" + std::to_string(frame + 1) + ".png");
+        platform::PointerImage image;
+        ASSERT_NO_THROW(image = media::decodeCursor(cursorHoldingPng(png, expected.width, expected.height, 3, 5)));
+        ASSERT_EQ(image.width, expected.width);
+        ASSERT_EQ(image.height, expected.height);
+        EXPECT_EQ(image.hotX, 3);
+        EXPECT_EQ(image.hotY, 5);
+        toolkit::Bitmap actual(image.width, image.height), reference(image.width, image.height);
+        actual.pixels.assign(image.pixels.begin(), image.pixels.end());
+        reference.pixels.assign(expected.pixels.begin(), expected.pixels.end());
+        auto mismatch = comparePictures(actual, reference, 1);
+        EXPECT_FALSE(mismatch) << *mismatch;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "allocation_probe.h"
 #include "media/ani.h"
@@ -336,4 +337,57 @@ TEST(DamagedCursor, NoneCrashes)
     runCases(cases, 1u << 20, [](const Bytes& b) { media::decodeCursorImages(b); });
 }
 
+// A PNG chunk's checksum: CRC-32 of its type and data.
+uint32_t pngCrc(const uint8_t* bytes, size_t length)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// PNG images inside cursors: cut short, a broken checksum, damaged compressed data, and headers claiming
+// a picture too large for a pointer or with no pixels. Each is refused; none allocates for more than a
+// pointer.
+TEST(DamagedCursor, DamagedPngImagesAreRefused)
+{
+    const Bytes png = corpus("ani/ref/kde-kimageformats-test_1.png");
+    const size_t at = 6 + 16; // past the cursor's own header and directory entry
+    const Bytes good = cursorHoldingPng(png, 32, 32, 0, 0);
+    ASSERT_NO_THROW(media::decodeCursor(good));
+    // Big-endian bytes put at `offset` in the PNG; the checksum of the chunk starting at `chunk` mended.
+    auto changed = [&](const std::string& name, size_t offset, uint32_t value, std::optional<size_t> chunk) {
+        Bytes b = good;
+        for (int i = 0; i < 4; ++i)
+            b[at + offset + size_t(i)] = uint8_t(value >> (24 - 8 * i));
+        if (chunk) {
+            const size_t start = at + *chunk;
+            const uint32_t length = uint32_t(b[start]) << 24 | uint32_t(b[start + 1]) << 16 | uint32_t(b[start + 2]) << 8 | b[start + 3];
+            const uint32_t crc = pngCrc(&b[start + 4], 4 + length);
+            for (int i = 0; i < 4; ++i)
+                b[start + 8 + length + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+        }
+        return Case { name, b };
+    };
+    // In this file: IHDR at 8 (width at 16, height at 20), IDAT at 83 with 706 bytes, IEND at 801.
+    ASSERT_EQ(png.size(), 813u);
+    std::vector<Case> refused = {
+        changed("header checksum broken", 29, 0, std::nullopt),
+        changed("257 pixels wide", 16, 257, 8),
+        changed("two billion pixels high", 20, 0x7FFFFFFF, 8),
+        changed("no pixels", 16, 0, 8),
+        changed("compressed data damaged", 120, 0xDEADBEEF, 83),
+        changed("compressed data damaged, its checksum too", 120, 0xDEADBEEF, std::nullopt),
+        { "cut within the image data", Bytes(good.begin(), good.end() - 40) },
+    };
+    for (const auto& c : refused)
+        EXPECT_THROW(media::decodeCursor(c.bytes), media::DecodeError) << c.name;
+    std::vector<Case> cases = refused;
+    for (auto& c : truncations("png cursor", good, 7))
+        cases.push_back(c);
+    runCases(cases, 1u << 20, [](const Bytes& b) { media::decodeCursorImages(b); });
+}
 } // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -14,6 +13,9 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+
+#include "media/byte_reader.h"
+#include "media/png.h"
 
 namespace media_test {
 
@@ -103,24 +105,6 @@ std::map<std::string, std::string> properties(const std::string& text)
     return result;
 }
 
-std::optional<toolkit::Bitmap> loadWithSdlImage(const std::string& path)
-{
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(IMG_Load(path.c_str()), SDL_FreeSurface);
-    if (!loaded)
-        return std::nullopt;
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> argb(
-        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
-    if (!argb)
-        return std::nullopt;
-    toolkit::Bitmap bitmap(argb->w, argb->h);
-    for (int y = 0; y < argb->h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x)
-            bitmap.at(x, y) = row[x];
-    }
-    return bitmap;
-}
-
 std::optional<toolkit::Bitmap> decodeWithDjpeg(const std::string& path)
 {
     std::string command = "djpeg -pnm '" + path + "' 2>/dev/null";
@@ -155,6 +139,48 @@ std::optional<toolkit::Bitmap> decodeWithDjpeg(const std::string& path)
     for (size_t i = 0; i < size_t(width) * height; ++i) {
         const uint8_t* p = &out[pos + i * channels];
         bitmap.pixels[i] = channels == 3 ? toolkit::rgb(p[0], p[1], p[2]) : toolkit::rgb(p[0], p[0], p[0]);
+    }
+    return bitmap;
+}
+
+std::vector<uint8_t> cursorHoldingPng(const std::vector<uint8_t>& png, int width, int height, int hotX, int hotY)
+{
+    std::vector<uint8_t> file;
+    auto put = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file.push_back(uint8_t(value >> (8 * i)));
+    };
+    put(0, 2), put(2, 2), put(1, 2); // reserved, a cursor, one image
+    put(uint32_t(width & 0xFF), 1), put(uint32_t(height & 0xFF), 1), put(0, 2);
+    put(uint32_t(hotX), 2), put(uint32_t(hotY), 2), put(uint32_t(png.size()), 4), put(6 + 16, 4);
+    file.insert(file.end(), png.begin(), png.end());
+    return file;
+}
+
+std::optional<toolkit::Bitmap> loadReference(const std::string& path)
+{
+    const std::string extension = std::filesystem::path(path).extension().string();
+    if (extension == ".png") {
+        try {
+            return media::decodePng(readFile(path), 1 << 14);
+        } catch (const media::DecodeError&) {
+            return std::nullopt;
+        }
+    }
+    if (extension == ".jpg" || extension == ".jpeg")
+        return decodeWithDjpeg(path);
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(SDL_LoadBMP(path.c_str()), SDL_FreeSurface);
+    if (!loaded)
+        return std::nullopt;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> argb(
+        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
+    if (!argb)
+        return std::nullopt;
+    toolkit::Bitmap bitmap(argb->w, argb->h);
+    for (int y = 0; y < argb->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            bitmap.at(x, y) = row[x];
     }
     return bitmap;
 }

@@ -29,8 +29,12 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 // "key=value key=value" into a map.
 std::map<std::string, std::string> properties(const std::string& text);
 
-// A reference picture decoded by SDL2_image (PNG, JPEG or BMP), as 0xAARRGGBB.
-std::optional<toolkit::Bitmap> loadWithSdlImage(const std::string& path);
+// A cursor file (.cur) whose one image is this PNG file, with this hot spot.
+std::vector<uint8_t> cursorHoldingPng(const std::vector<uint8_t>& png, int width, int height, int hotX, int hotY);
+
+// A reference picture, as 0xAARRGGBB: a PNG decoded by libpng, a JPEG by djpeg, a BMP by SDL's own
+// reader. Nothing when it cannot be decoded.
+std::optional<toolkit::Bitmap> loadReference(const std::string& path);
 
 // djpeg -pnm's decoding of a JPEG file, or nothing when djpeg fails.
 std::optional<toolkit::Bitmap> decodeWithDjpeg(const std::string& path);

@@ -1,8 +1,7 @@
 // Pictures the tests leave behind for a person to look at.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <filesystem>
 #include <string>
@@ -22,12 +21,13 @@ inline std::filesystem::path pictureFolder()
 inline std::filesystem::path savePicture(const toolkit::Bitmap& bitmap, const std::string& name)
 {
     const std::filesystem::path file = pictureFolder() / name;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(bitmap.pixels.data()), bitmap.width, bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (surface) {
-        IMG_SavePNG(surface, file.c_str());
-        SDL_FreeSurface(surface);
-    }
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(bitmap.width);
+    image.height = png_uint_32(bitmap.height);
+    image.format = PNG_FORMAT_BGRA; // 0xAARRGGBB in a little-endian word
+    png_image_write_to_file(&image, file.c_str(), 0, bitmap.pixels.data(), 0, nullptr);
+    png_image_free(&image);
     return file;
 }
 
