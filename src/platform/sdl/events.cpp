@@ -8,7 +8,8 @@
 namespace platform {
 namespace {
 
-// A signal cannot wake SDL's wait, so the wait is cut into slices of at most this long.
+// Without the video subsystem there is no SDL wait for the wake thread to end: the sleep is cut into
+// slices of at most this long to look for signals.
 constexpr uint32_t signalCheckMs = 100;
 
 // How long after Alt+F4 a close request from the desktop is taken to be its doing.
@@ -33,6 +34,9 @@ void SdlBackend::housekeeping() {
     }
     if (x11_ && x11_->takeChange()) {
         screenMayHaveChanged();
+    }
+    if (wake_) {
+        wake_->rearm();
     }
     advanceAnimation(ticks());
 }
@@ -70,13 +74,14 @@ void SdlBackend::waitEvent(uint32_t timeoutMs) {
             sound_.warmUp();
             continue;
         }
-        const uint32_t slice = std::min({timeoutMs - waited, signalCheckMs, msToNextPointerFrame(now)});
+        // Signals and the desktop's monitor changes wake the wait through the wake thread.
+        const uint32_t slice = std::min(timeoutMs - waited, msToNextPointerFrame(now));
         if (!videoUp_) {
-            SDL_Delay(slice);
+            SDL_Delay(std::min(slice, signalCheckMs));
             continue;
         }
         SDL_Event sdlEvent;
-        if (SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(slice))) {
+        if (SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(std::min<uint32_t>(slice, INT32_MAX)))) {
             translate(sdlEvent);
         }
     }

@@ -66,6 +66,7 @@ SdlBackend::SdlBackend(const DisplayChoice& choice) : scaleOverride_(choice.scal
     SDL_StopTextInput();  // key codes only; no input method
     catchTerminationSignals();
     x11_ = X11Desktop::open();
+    wake_ = std::make_unique<WakeThread>(x11_ ? x11_->descriptor() : -1);
 
     int x = 0;
     int y = 0;

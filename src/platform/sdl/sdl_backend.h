@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sound.h"
 #include "platform/sdl/wayland_frames.h"
+#include "platform/sdl/wake_thread.h"
 #include "platform/sdl/x11_desktop.h"
 
 #include <SDL.h>
@@ -93,6 +94,7 @@ private:
     bool videoUp_ = false;
     bool nativeWayland_ = false;  // SDL draws on a Wayland display, not through Xwayland
     std::unique_ptr<X11Desktop> x11_;
+    std::unique_ptr<WakeThread> wake_;
     double scaleOverride_ = 0;  // the parent's choice; 0: none
     std::optional<Rect> screen_;  // the primary monitor in desktop coordinates, once read
     SDL_Window* window_ = nullptr;

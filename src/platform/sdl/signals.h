@@ -1,5 +1,5 @@
-// SIGTERM, SIGINT and SIGHUP, turned into a flag the event loop reads, so a signal closes the
-// window the ordinary way and the desktop is given back.
+// SIGTERM, SIGINT and SIGHUP, turned into a count the event loop reads and a descriptor that turns
+// readable, so a signal closes the window the ordinary way and the desktop is given back.
 #pragma once
 
 namespace platform {
@@ -9,5 +9,9 @@ void catchTerminationSignals();
 
 // True once for each termination signal that arrived since the last call.
 bool takeTerminationSignal();
+
+// Readable once a termination signal arrived (non-blocking; the bytes carry nothing but the wake-up);
+// -1 before catchTerminationSignals().
+int terminationSignalDescriptor();
 
 } // namespace platform

@@ -236,6 +236,7 @@ void SdlBackend::destroyWindow() {
     shadow_.clear();
     pending_.clear();
     locked_ = false;
+    wake_.reset();
     x11_.reset();
     screen_.reset();
     SDL_Quit();

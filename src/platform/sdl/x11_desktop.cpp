@@ -71,6 +71,10 @@ std::optional<Rect> X11Desktop::primaryMonitor() {
     return primary_;
 }
 
+int X11Desktop::descriptor() const {
+    return ConnectionNumber(display_);
+}
+
 bool X11Desktop::takeChange() {
     bool changed = false;
     while (XPending(display_) > 0) {
