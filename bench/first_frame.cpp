@@ -75,34 +75,29 @@ struct Figures {
     std::vector<double> libraries;
 };
 
-Figures measure(XServer& server, const std::vector<std::string>& argv, int runs)
+// One start of the program: when its first frame showed, what it holds a second later.
+void measureOnce(XServer& server, Display* display, const std::vector<unsigned long>& empty, const std::vector<std::string>& argv,
+                 Figures& figures)
 {
-    Figures figures;
-    Display* display = XOpenDisplay(server.display().c_str());
-    const std::vector<unsigned long> empty = samplePoints(display, server.width(), server.height());
     SpawnOptions options;
     options.env = server.clientEnvironment();
     options.env.push_back("SDL_AUDIODRIVER=dummy");
-    for (int run = 0; run < runs; ++run) {
-        const auto start = Clock::now();
-        Process program(argv, options);
-        double shownAfter = -1;
-        while (Clock::now() - start < 10s) {
-            if (samplePoints(display, server.width(), server.height()) != empty) {
-                shownAfter = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                break;
-            }
-            sleepFor(1ms);
+    const auto start = Clock::now();
+    Process program(argv, options);
+    double shownAfter = -1;
+    while (Clock::now() - start < 10s) {
+        if (samplePoints(display, server.width(), server.height()) != empty) {
+            shownAfter = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            break;
         }
-        sleepFor(1000ms);
-        figures.firstFrameMs.push_back(shownAfter);
-        figures.residentMb.push_back(residentKb(program.pid()) / 1024.0);
-        figures.libraries.push_back(libraryCount(program.pid()));
-        program.stop();
-        sleepFor(300ms);
+        sleepFor(1ms);
     }
-    XCloseDisplay(display);
-    return figures;
+    sleepFor(1000ms);
+    figures.firstFrameMs.push_back(shownAfter);
+    figures.residentMb.push_back(residentKb(program.pid()) / 1024.0);
+    figures.libraries.push_back(libraryCount(program.pid()));
+    program.stop();
+    sleepFor(300ms);
 }
 
 void report(const char* name, Figures f)
@@ -129,8 +124,18 @@ int main(int argc, char** argv)
             break;
         }
     XServer server(1920, 1080, false);
-    report("hennix", measure(server, {HENNIX_PROGRAM}, runs));
+    Display* display = XOpenDisplay(server.display().c_str());
+    const std::vector<unsigned long> empty = samplePoints(display, server.width(), server.height());
+    // The programs take turns, so that other work on the machine weighs on both alike.
+    Figures game, others;
+    for (int run = 0; run < runs; ++run) {
+        measureOnce(server, display, empty, {HENNIX_PROGRAM}, game);
+        if (!other.empty())
+            measureOnce(server, display, empty, other, others);
+    }
+    XCloseDisplay(display);
+    report("hennix", game);
     if (!other.empty())
-        report(other.front().substr(other.front().find_last_of('/') + 1).c_str(), measure(server, other, runs));
+        report(other.front().substr(other.front().find_last_of('/') + 1).c_str(), others);
     return 0;
 }

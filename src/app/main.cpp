@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "platform/sdl/sdl_platform.h"
+#include "toolkit/text.h"
 
 // Pictures get blocks of their own (toolkit/large_blocks.h); the other large blocks that come and
 // go while the game runs are left to malloc. glibc maps blocks of 128 KB and more on their own at
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
     }
 
     keepLargeBlocksMapped();
+    // The fonts load while the display is opened and the window made; the first text waits for them.
+    toolkit::startLoadingFonts();
     std::unique_ptr<platform::Platform> desktop;
     try {
         desktop = platform::makeSdlPlatform(commandLine.options.display);

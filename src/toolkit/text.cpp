@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -116,8 +117,38 @@ Bitmap TtfTextRenderer::renderLine(const Font& font, std::string_view text)
 
 } // namespace
 
+namespace {
+
+std::future<std::unique_ptr<TextRenderer>>& fontsLoading()
+{
+    static std::future<std::unique_ptr<TextRenderer>> loading;
+    return loading;
+}
+
+} // namespace
+
+void startLoadingFonts()
+{
+    if (fontsLoading().valid())
+        return;
+    fontsLoading() = std::async(std::launch::async, [] {
+        std::unique_ptr<TextRenderer> renderer = std::make_unique<TtfTextRenderer>();
+        Font bold;
+        bold.bold = true;
+        try {
+            renderer->lineHeight(Font {});
+            renderer->lineHeight(bold);
+        } catch (const std::exception&) {
+            // No such font: the first text that asks for it says so.
+        }
+        return renderer;
+    });
+}
+
 std::unique_ptr<TextRenderer> makeTextRenderer()
 {
+    if (fontsLoading().valid())
+        return fontsLoading().get();
     return std::make_unique<TtfTextRenderer>();
 }
 

@@ -32,4 +32,9 @@ public:
 // Throws std::runtime_error when no usable font is installed.
 std::unique_ptr<TextRenderer> makeTextRenderer();
 
+// Reads the font configuration and opens the default font on a thread of its own, to be done while
+// the display is opened and the window made; the next makeTextRenderer() on this thread waits for it
+// and returns it (or throws its error).
+void startLoadingFonts();
+
 } // namespace toolkit
