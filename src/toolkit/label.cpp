@@ -10,10 +10,19 @@ Label::Label(Form& owner, std::string name, const Rect& bounds) : Element(owner,
 
 void Label::textChanged()
 {
+    const Scale& scale = application().scale();
+    if (!autoSize_ && visible() && !drawnAt_.empty() && maskValid_ && maskScale_ == scale.percent()) {
+        // Only the text's own pixels change: where the old caption was drawn and where the new one
+        // goes. A large label (the countdown's covers the window) is not drawn whole for it.
+        maskValid_ = false;
+        const Rect area = scale.toDevice(bounds());
+        const Rect changed = platform::intersect(unite(drawnAt_, textPlace(area, mask(scale))), area);
+        owner().invalidate(scale.toLogical(changed));
+        return;
+    }
     maskValid_ = false;
     if (autoSize_) {
         // As large as the text drawn at the desktop's scale, in logical pixels.
-        const Scale& scale = application().scale();
         TextRenderer& text = application().text();
         Font font = font_;
         font.pixelHeight = scale.fontHeight(font_.pixelHeight);
@@ -92,10 +101,15 @@ void Label::draw(Canvas& canvas) const
     if (!transparent_)
         clipped.fillRect(bounds(), color_);
     const Bitmap& text = mask(canvas.scale());
+    drawnAt_ = textPlace(canvas.toDevice(bounds()), text);
     if (text.empty())
         return;
+    clipped.device().drawMask(text, drawnAt_.x, drawnAt_.y, font_.color);
+}
+
+Rect Label::textPlace(const Rect& area, const Bitmap& text) const
+{
     // The text is placed in device pixels, so that it sits as well at every scale.
-    const Rect area = canvas.toDevice(bounds());
     int x = area.x;
     if (alignment_ == HorizontalAlignment::Center)
         x += (area.width - text.width) / 2;
@@ -106,7 +120,7 @@ void Label::draw(Canvas& canvas) const
         y += (area.height - text.height) / 2;
     else if (layout_ == VerticalLayout::Bottom)
         y += area.height - text.height;
-    clipped.device().drawMask(text, x, y, font_.color);
+    return {x, y, text.width, text.height};
 }
 
 } // namespace toolkit

@@ -36,6 +36,8 @@ public:
 private:
     void textChanged();
     const Bitmap& mask(const Scale& scale) const;
+    // Where draw() puts a text mask in the label's device-pixel area.
+    Rect textPlace(const Rect& area, const Bitmap& text) const;
 
     std::string caption_;
     Font font_;
@@ -50,6 +52,8 @@ private:
     mutable Bitmap mask_;
     mutable bool maskValid_ = false;
     mutable int maskScale_ = 0;
+    // Where the caption was last drawn, in device pixels (empty before the first drawing).
+    mutable Rect drawnAt_;
 };
 
 } // namespace toolkit
