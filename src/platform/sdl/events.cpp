@@ -8,8 +8,8 @@
 namespace platform {
 namespace {
 
-// Without the video subsystem there is no SDL wait for the wake thread to end: the sleep is cut into
-// slices of at most this long to look for signals.
+// Without the video subsystem or the wake thread nothing ends the wait on a signal: the sleep is cut
+// into slices of at most this long to look for one.
 constexpr uint32_t signalCheckMs = 100;
 
 // How long after Alt+F4 a close request from the desktop is taken to be its doing.
@@ -32,7 +32,10 @@ void SdlBackend::housekeeping() {
     while (takeTerminationSignal()) {
         pending_.push_back(Event{.type = Event::Type::Close});
     }
-    if (x11_ && x11_->takeChange()) {
+    // The desktop's connection is read when the wake thread saw data on it, or when a request made
+    // since read events along with its reply; not at every pass, which cost a system call each.
+    const bool desktopSent = !wake_ || wake_->descriptorReady() || (x11_ && x11_->eventsQueued());
+    if (x11_ && desktopSent && x11_->takeChange()) {
         screenMayHaveChanged();
     }
     if (wake_) {
@@ -75,10 +78,13 @@ void SdlBackend::waitEvent(uint32_t timeoutMs) {
             continue;
         }
         // Signals and the desktop's monitor changes wake the wait through the wake thread.
-        const uint32_t slice = std::min(timeoutMs - waited, msToNextPointerFrame(now));
+        uint32_t slice = std::min(timeoutMs - waited, msToNextPointerFrame(now));
         if (!videoUp_) {
             SDL_Delay(std::min(slice, signalCheckMs));
             continue;
+        }
+        if (!wake_) {
+            slice = std::min(slice, signalCheckMs);
         }
         SDL_Event sdlEvent;
         if (SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(std::min<uint32_t>(slice, INT32_MAX)))) {

@@ -67,6 +67,9 @@ SdlBackend::SdlBackend(const DisplayChoice& choice) : scaleOverride_(choice.scal
     catchTerminationSignals();
     x11_ = X11Desktop::open();
     wake_ = std::make_unique<WakeThread>(x11_ ? x11_->descriptor() : -1);
+    if (!wake_->running()) {
+        wake_.reset();
+    }
 
     int x = 0;
     int y = 0;

@@ -21,6 +21,10 @@ public:
 
     // The type of the SDL events it pushes; they carry nothing.
     uint32_t eventType() const { return eventType_; }
+    // False when the thread could not be started: nothing wakes the loop then.
+    bool running() const { return thread_.joinable(); }
+    // True from the time data arrived on `descriptor` until rearm().
+    bool descriptorReady() const { return !armed_.load(std::memory_order_acquire); }
     // After the loop has read what woke it on `descriptor`: watch it again. Until then the thread does
     // not, so unread data cannot wake the loop over and over.
     void rearm();

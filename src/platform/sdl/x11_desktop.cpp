@@ -71,6 +71,10 @@ std::optional<Rect> X11Desktop::primaryMonitor() {
     return primary_;
 }
 
+bool X11Desktop::eventsQueued() const {
+    return XQLength(display_) > 0;
+}
+
 int X11Desktop::descriptor() const {
     return ConnectionNumber(display_);
 }

@@ -28,6 +28,8 @@ public:
     std::optional<Rect> primaryMonitor();
     // Reads what the server has sent; true once after the monitors or their modes changed.
     bool takeChange();
+    // Events already read from the connection and not yet taken (read without asking the server).
+    bool eventsQueued() const;
     // The connection's descriptor, readable when the server has sent something takeChange() reads.
     int descriptor() const;
     // Xft.dpi from the root window's resource database as it is now; nothing when unset.
