@@ -29,6 +29,7 @@ std::optional<MouseButton> buttonFor(uint8_t sdlButton) {
 // Work due on every pass of the event functions: signals, monitor changes, the pointer
 // animation.
 void SdlBackend::housekeeping() {
+    flushPointerWarp();
     while (takeTerminationSignal()) {
         pending_.push_back(Event{.type = Event::Type::Close});
     }
@@ -146,7 +147,9 @@ void SdlBackend::translate(const SDL_Event& e) {
         }
         break;
     case SDL_MOUSEMOTION:
+        flushPointerWarp();  // a move of the program's own comes first
         pointerMovedTo(fromWindow(e.motion.x, e.motion.y));
+        desktopPointer_ = pointer_;
         pending_.push_back(Event{.type = Event::Type::PointerMove, .x = pointer_.x, .y = pointer_.y});
         break;
     case SDL_MOUSEBUTTONDOWN:

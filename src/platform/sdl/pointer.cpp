@@ -41,13 +41,27 @@ void SdlBackend::setPointerPos(Point p) {
         p.x = std::clamp(p.x, 0, screen.width - 1);
         p.y = std::clamp(p.y, 0, screen.height - 1);
     }
+    pointerMovedTo(p);
+    warpPending_ = videoUp_;
+}
+
+// The desktop's pointer follows the program's at the loop's next look at events, a present or a sleep,
+// and only when it ends elsewhere: the motion tick moves it away and back in one handler, so that a
+// pointer at rest meets the hens' new places, and each warp cost a round trip to the X server and
+// the motion events it sent back.
+void SdlBackend::flushPointerWarp() {
+    if (!warpPending_) {
+        return;
+    }
+    warpPending_ = false;
+    if (!videoUp_ || pointer_ == desktopPointer_) {
+        return;
+    }
     // Where the desktop refuses to move the pointer (native Wayland), the position asked for
     // stands until the player moves it.
-    if (videoUp_) {
-        const Point at = toDesktop(p);
-        SDL_WarpMouseGlobal(at.x, at.y);
-    }
-    pointerMovedTo(p);
+    const Point at = toDesktop(pointer_);
+    SDL_WarpMouseGlobal(at.x, at.y);
+    desktopPointer_ = pointer_;
 }
 
 int SdlBackend::showPointer(bool show) {

@@ -76,6 +76,7 @@ SdlBackend::SdlBackend(const DisplayChoice& choice) : scaleOverride_(choice.scal
     SDL_GetGlobalMouseState(&x, &y);
     const Rect screen = screenRect();
     pointer_ = {x - screen.x, y - screen.y};
+    desktopPointer_ = pointer_;
 }
 
 SdlBackend::~SdlBackend() {
@@ -87,6 +88,7 @@ uint32_t SdlBackend::ticks() {
 }
 
 void SdlBackend::sleep(uint32_t ms) {
+    flushPointerWarp();
     sleepAnimatingPointer(ms);
 }
 

@@ -90,6 +90,7 @@ private:
     uint32_t msToNextPointerFrame(uint32_t now) const;
     void freePointerFrames();
     void sleepAnimatingPointer(uint32_t ms);
+    void flushPointerWarp();
 
     bool videoUp_ = false;
     bool nativeWayland_ = false;  // SDL draws on a Wayland display, not through Xwayland
@@ -123,6 +124,8 @@ private:
 
     // Pointer.
     Point pointer_;
+    Point desktopPointer_;  // where the desktop's pointer is as far as we know: moved there, or by us
+    bool warpPending_ = false;  // pointer_ was set by the program and the desktop's not moved yet
     int showCount_ = 0;
     Rect handArea_;
     SDL_Cursor* arrow_ = nullptr;

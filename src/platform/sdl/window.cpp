@@ -99,6 +99,7 @@ FrameBuffer SdlBackend::frame() {
 }
 
 void SdlBackend::present(const std::vector<Rect>& rects) {
+    flushPointerWarp();
     if (wayland_) {
         wayland_->present(rects);
         framePresented_ = true;
