@@ -20,20 +20,22 @@ DISPLAY=$display SDL_AUDIODRIVER=dummy "$program" >/dev/null 2>&1 &
 game=$!
 sleep 4
 # Processor time in nanoseconds (the scheduler's own count, finer than the clock ticks of
-# /proc/pid/stat) and the times a thread went to sleep by itself, summed over the threads alive at
-# the time, then the same for the main thread. A thread that ends within a measurement would take its
-# time with it; the game's threads all live as long as the game or end before the first one.
+# /proc/pid/stat) and the times a thread went to sleep by itself, one line a thread: "tid ns sleeps".
+# A thread's part is what it did between the two readings, or since it started when it is new. A thread
+# that ended in between takes what it did since the first reading with it (the game's sound worker
+# lives as long as the game).
 counts() {
-    cat /proc/$game/task/*/schedstat | awk '{ s += $1 } END { printf "%s ", s }'
-    cat /proc/$game/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { printf "%s ", s }'
-    awk '{ printf "%s ", $1 }' /proc/$game/schedstat
-    awk '/^voluntary_ctxt_switches/ { print $2 }' /proc/$game/status
+    for task in /proc/$game/task/*; do
+        echo "${task##*/} $(awk '{ print $1 }' "$task/schedstat") $(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status")"
+    done 2>/dev/null
 }
 measure() { # name seconds
-    before=$(counts); sleep "$2"; after=$(counts)
-    echo "$before $after" | awk -v n="$1" -v s="$2" '{
-        printf "%-24s whole process %5.2f %% of one core, %3d wake-ups a second; main thread %5.2f %%, %3d a second\n",
-            n, ($5 - $1) / 1e7 / s, ($6 - $2) / s, ($7 - $3) / 1e7 / s, ($8 - $4) / s }'
+    counts >"$folder/before"; sleep "$2"; counts >"$folder/after"
+    awk -v n="$1" -v s="$2" -v main="$game" '
+        NR == FNR { ns[$1] = $2; sw[$1] = $3; next }
+        { dns = $2 - ns[$1]; dsw = $3 - sw[$1]; all += dns; woken += dsw; if ($1 == main) { mainNs = dns; mainSw = dsw } }
+        END { printf "%-24s whole process %5.2f %% of one core, %3d wake-ups a second; main thread %5.2f %%, %3d a second\n",
+                  n, all / 1e7 / s, woken / s, mainNs / 1e7 / s, mainSw / s }' "$folder/before" "$folder/after"
 }
 key() { DISPLAY=$display xdotool key --delay 120 "$@"; }
 echo "threads: $(ls /proc/$game/task | wc -l)"
