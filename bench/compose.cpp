@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composing frames at 1920 × 1080: a frame in which the eight hens and their labels moved, and
 // a full repaint with a stretched background, each against one plain copy of a whole frame.
 #include <benchmark/benchmark.h>

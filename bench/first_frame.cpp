@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time from process start to the first frame on the screen, and resident memory and the number of
 // shared libraries mapped one second after it, for the game and for any other program given on the command line, in one private Xvfb at 1920 × 1080.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the drawing benchmarks: one plain copy of a whole frame.
 #pragma once
 

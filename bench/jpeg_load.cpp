@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and first drawing of a JPEG background on a 1920 x 1080 screen (the header is read at load
 // time, the picture decoded and drawn at the first repaint), against libjpeg decoding the same file in
 // this process, for a screen-sized photo and for a made-up 50-megapixel one (8160 x 6120, baseline and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Media benchmarks: loading and first drawing of a JPEG background, a screen-sized one and a 50-megapixel
 # photo, against libjpeg decoding the same files.
 add_executable(jpeg_load_bench ${CMAKE_CURRENT_LIST_DIR}/jpeg_load.cpp)

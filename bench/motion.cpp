@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One motion tick of the real game window in level 13: eight hens flying with SpeedBonus 15 over
 // a stretched background, their letters following them. At 1920 × 1080 and at 3840 × 2160 with the
 // desktop's scale of 2 (the same scene at twice the pixels each way); the arguments are the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a catch takes to be heard: from the play request for the preloaded catch sound to the
 // first buffer that holds it handed to the audio device. The device takes one buffer of 1024 frames
 // (23.2 ms at 44.1 kHz) at a time, so the wait is up to one buffer period, plus what the device

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Desktop integration: the menu entry and its icon, the software centres' description, the
 # manual page.
 

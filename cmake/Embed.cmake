@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # hennix_embed(target NAME symbol FILES files...): compiles the files into the target as byte
 # arrays `const unsigned char <symbol>_<stem>[]` with `<symbol>_<stem>_size`.
 function(hennix_embed target)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes OUT: one byte array per file in FILES, named SYMBOL_<file stem>.
 set(text "// Generated from the files it embeds; do not edit.\n#include <cstddef>\n\n")
 foreach(file IN LISTS FILES)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer: the animated pointer (.ani) and cursor (.cur/.ico) decoders.
 #include "media/ani.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer: the BMP decoder.
 #include "media/bmp.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer: the JPEG header check and the decodes at first drawing, for a tiny picture element and for
 // a full-HD screen (at full size for pictures up to that size, else reduced).
 #include "media/jpeg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Manual probe of the SDL backend: opens the game's window, fills it, reports every event on
 // standard output, and answers a few keys. Not installed.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TGameForm: the game's one window. It holds references to its elements, built from the scene
 // description; its handlers are spread over app/, game/ and letters/ by topic:
 //

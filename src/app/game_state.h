@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's state: every variable of the game with its value at program start.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: the real desktop backend, the application and its game window.
 #include <algorithm>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry's objects: the application, titled "Hennix", and its one game window.
 #pragma once
 

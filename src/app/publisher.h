@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where players reach the game's makers: named in the captions of the help, about and
 // game-over boxes and in the about text.
 #pragma once

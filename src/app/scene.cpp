@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window description: every element of the game window in creation order, with its
 // initial properties, and the bindings of its events.
 #include "app/artwork.h"

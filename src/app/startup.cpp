@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the start-up phase, keeping the window in front, the task bar and the quit sequence.
 #include <exception>
 

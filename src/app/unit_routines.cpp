@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/unit_routines.h"
 
 #include "app/game_form.h"

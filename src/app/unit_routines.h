@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small routines the handlers share: waiting while messages are processed, and the two boxes.
 #pragma once
 

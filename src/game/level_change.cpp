@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level change: a countdown of about five seconds that fills the window, then the new
 // level's row of the level table; after level 14 the end state with no hens.
 #include <exception>

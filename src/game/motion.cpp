@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hen motion: every motion tick nudges the pointer, moves the visible hens one step each and
 // applies the edge rules, then places every letter label under its hen.
 #include "app/game_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The round: Start and Stop, the one-second clock, game over, the about box, the status
 // toggles on the two bars, and the small actions that show, hide, enable and disable the hens.
 #include <exception>

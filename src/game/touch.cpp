@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Touching hens: catching a live hen, turning it into a ball, an armed ball costing a life, and
 // the touch gate that makes one touch count once.
 #include "app/game_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard and mouse commands: typing a hen's letter, the pointer keys, Start/Stop, the
 // help box, the switches for letters, sounds and backgrounds, and pause; the mouse buttons
 // over the bare window switch the letters and their transparency.

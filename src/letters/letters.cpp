@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The letter labels under the hens: where they stand, the eight letter sets in their fixed
 // cycle, and the switches for showing them, their transparency and their case.
 #include <array>

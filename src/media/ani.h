@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animated pointer file (.ani), or a plain .cur/.ico under the same name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows bitmap files (.bmp) of every usual kind.
 #pragma once
 

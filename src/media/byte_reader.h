@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Little-endian reads over a byte span (big-endian where a format says so), every length checked
 // against what is left.
 //

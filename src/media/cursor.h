@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows icon and cursor files (.ico, .cur): the directory and its DIB or PNG images.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device-independent bitmaps: the info header, colour table and pixel rows shared by BMP files and the
 // images inside ICO/CUR files. Internal to media/.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding files the way the game's desktop does: names matched without regard to letter case.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG pictures through libjpeg(-turbo): the header is read and checked at once; the image is
 // decoded when first drawn, at the smallest of libjpeg's scales that still covers the drawn size,
 // and turned as the photo's Exif orientation says.

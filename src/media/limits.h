@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sizes no outside file may exceed, so that no file can make the game allocate without limit.
 #pragma once
 

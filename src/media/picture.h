@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a background picture file: the extension chooses the decoder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's three sound routines: load a wave file whole, play a file, play from memory.
 #pragma once
 

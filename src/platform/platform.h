@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop services the game and its toolkit call, as one small interface.
 //
 // Two backends implement it: sdl/ talks to the real display, input and audio

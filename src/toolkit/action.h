@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Named actions of a window, and the application-wide events element.
 #pragma once
 

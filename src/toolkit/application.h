@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: the one message loop, timers, message boxes and the error box.
 //
 // Input from the platform is queued in arrival order; pointer moves are coalesced into one

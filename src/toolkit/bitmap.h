@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixels in memory and the pictures the scene shows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A flat push button: its border shows only while the pointer is over it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing into the frame: every operation is clipped to the canvas's clip rectangle.
 //
 // Places and sizes are logical pixels, turned into the frame's device pixels by the canvas's

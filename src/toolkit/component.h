@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every named thing of a window: visual elements, timers, actions, application events.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message box icons, drawn by hand: information, warning, error and question.
 #pragma once
 

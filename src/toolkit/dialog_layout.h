@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where everything of a message box goes: sizes, places and the pictures of its parts, worked out
 // once when the box opens so that every repaint only copies pixels.
 #pragma once

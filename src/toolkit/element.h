@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Visual elements of a window: the common part of pictures, labels, buttons, frames and bars.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window: its elements in creation order, drawing, pointer routing and the pointer-enter check.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text label: one caption, drawn opaque on its colour or transparent over the scene.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory for pictures and the files they come from. A picture of the whole screen is megabytes;
 // such blocks are mapped on their own, aligned so that the kernel can back them with huge pages,
 // and given back to the system the moment they are freed. Touching a new block then costs a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A modal message box drawn in the game window: caption, icon, text, one OK button.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture element: shows a graphic by the stretch, proportional, centre and key-colour rules.
 #pragma once
 

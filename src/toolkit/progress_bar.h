@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A smooth progress bar: the filled part is position / max of the bar.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text on the screen: fonts found through fontconfig, glyphs rendered by SDL2_ttf.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte strings the game shows, made ready for the glyph renderer.
 #pragma once
 

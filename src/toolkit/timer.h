@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A timer ticks on the window's thread, as a message of the message loop.
 //
 // Interval 0 never ticks. Switching on a timer that was off, or changing the interval of a running

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small pale yellow box that shows an element's hint near the pointer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Delay and the message boxes: messages keep flowing while the game waits.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the start-up phase, keeping in front and giving the desktop back.
 #include <gtest/gtest.h>
 

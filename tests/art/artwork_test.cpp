@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in pictures must keep the size, colour depth and key colour the scene expects;
 // the key colour is whatever the bottom-left pixel holds, and the left-facing pictures are
 // exact mirror images of the right-facing ones.

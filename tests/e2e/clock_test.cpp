@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole round that nobody plays: the 300-second clock runs out and ends the game.
 #include "game_test.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test fixture: a private X server, the real game in it with its sound going to a file, the
 // player's hands (xdotool), and waits that poll screenshots.
 #pragma once

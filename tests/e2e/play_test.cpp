@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing the real game as a child would: with the mouse and with the letter keys, through the
 // first five levels, to the game-over box and a clean exit.
 #include <string>

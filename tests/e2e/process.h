@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Child processes of the end-to-end tests: started with a chosen environment, waited for with a
 // time limit, and always ended and reaped when their owner goes away.
 #pragma once

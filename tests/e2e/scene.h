@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the game draws what, and how each thing is recognised on a screenshot.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A screenshot of the whole X screen and the few pixel measures the tests make on it.
 #pragma once
 

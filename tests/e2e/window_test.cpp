@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game window on a real X server: it covers the screen, shows its status corner, comes back in
 // front of other programs and ends cleanly on SIGTERM.
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private X server for one test: Xvfb on a free display number, or Xorg with its dummy video
 // driver where a test needs several monitors, without TCP and without any authority file of ours,
 // optionally with openbox managing it, and a temporary home folder. All of it, the lock files of the

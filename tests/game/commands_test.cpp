@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard and mouse commands: the key map row by row, the letter catch, the start keys,
 // the help box, pause, the background keys and the mouse buttons over the bare window.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The letter labels: the set cycle, the case, placement under the hens and the three toggles.
 #include <gtest/gtest.h>
 

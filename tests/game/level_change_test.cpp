@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level change: the countdown, the level table applied level by level, the end state, and
 // what runs inside the countdown.
 #include <gtest/gtest.h>

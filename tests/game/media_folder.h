@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A throw-away program folder for scenario tests that need media files next to the game.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hen motion: the step table, the edge rules of one step, and the pointer nudge of the tick.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted player for the game-play tests: finds where the pointer can touch a hen or the
 // bare window, catches hens the way a child does with the mouse, and plays whole levels.
 #pragma once

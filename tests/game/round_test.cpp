@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The round from Start to game over, in virtual time: the enlarged hens, the clock, Stop, the
 // start-up phase, the about box, the status toggles and the game pointer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Touching hens: the gate, catches in the first levels, balls from level 3 and what an armed
 // ball costs.
 #include <gtest/gtest.h>

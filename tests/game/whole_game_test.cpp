@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole game played with the mouse by a scripted player: all fourteen levels, the end state,
 // and game over when the clock runs out. The sounds, boxes and levels seen are compared as a log.
 #include <gtest/gtest.h>

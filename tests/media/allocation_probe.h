@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches the largest single allocation, so that tests can show a damaged file allocates within bounds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every BMP and JPEG file of the corpus against MANIFEST.tsv.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every wave, animated pointer and cursor file of the corpus against MANIFEST.tsv.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged files made here from good ones: truncated, lying sizes, wrong magic, bad indexes and runs, frame
 // loops. None may crash, and none may allocate more than its picture (or sound, or pointer) can need.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File lookup without regard to letter case, and LoadWaveFile's edge cases.
 #include <gtest/gtest.h>
 #include <sys/socket.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inputs that once broke a decoder (found by the fuzz targets), kept in tests/data/malformed/. Each goes
 // through the decoder its extension names (all of them for other names): none may crash.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PlayWave and PlayWaveFile against a recording platform.
 #include <gtest/gtest.h>
 

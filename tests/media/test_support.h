@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the media tests: the corpus manifest, files, reference pictures.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package from build to removal: built and checked with lintian (scripts/package),
 # installed with apt, the installed game started on a private Xvfb with a background from the
 # user's own folder and ended with Esc, Esc and Return (exit code 0), then purged without a trace.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* What the soak run asks the X server about the desktop, as a second client would see it.
  *
  *   desktop_check keyboard        "free" when we can grab the keyboard, "held" when another client has it

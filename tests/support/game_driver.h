@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real game on the headless backend in virtual time, as a player would play it.
 //
 //   GameDriver game;                 // program started, FormCreate has run

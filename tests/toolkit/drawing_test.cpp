@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/colors.h"
 #include "toolkit/picture.h"
 #include "toolkit_fixture.h"

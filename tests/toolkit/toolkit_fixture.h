@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window on the headless backend, driven directly: the test advances the clock with
 // sleep() and dispatches with processMessages().
 #pragma once

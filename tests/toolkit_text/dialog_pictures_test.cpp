@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the game's boxes over a game-coloured screen, checks their pixels and leaves the pictures
 // in the temporary folder (hennix-dialogs/) to be looked at.
 #include <gtest/gtest.h>

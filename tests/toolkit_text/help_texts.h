@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the game's boxes, as the tests show them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures the tests leave behind for a person to look at.
 #pragma once
 

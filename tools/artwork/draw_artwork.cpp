@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the game's built-in pictures and writes them as BMP files into src/art/.
 //
 // Not part of the normal build: the BMPs are kept in the tree and embedded from there.

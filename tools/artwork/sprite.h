@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel-art drawing for the built-in pictures: a sprite on an exact key colour, shapes
 // that set whole pixels, and a one-pixel outline around the figure.
 #pragma once

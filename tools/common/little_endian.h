@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Little-endian numbers for the file formats our tools write (BMP, RIFF, ICO).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a point lies inside a polygon, by the even-odd rule, so any simple outline works.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three backgrounds: a sunny farmyard meadow, an evening sky over the hills and a quiet
 // night. They stay soft and calm, so the white hens and their yellow letter labels stand out.
 // Sizes are given for 1920 × 1080 and scale with the canvas.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animated pointer: a little yellow chick shaped as an arrow, its beak the tip, with a
 // star twinkling beside it. Written as a Windows animated cursor: a RIFF "ACON" file with
 // "anih", "rate" and "seq " chunks and a "LIST" "fram" of "icon" chunks, each icon a

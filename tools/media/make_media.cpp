@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the game's default media set: the sounds, three backgrounds and the animated pointer.
 // Run by the build (assets/CMakeLists.txt) with the output folder as its argument; the
 // letter sounds come from a speech synthesiser there, not from here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the media generator: a floating-point canvas with soft-edged painting,
 // and the writers for the file formats the game reads.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three game sounds, synthesised: a happy cluck for a caught hen, a soft cartoon "poof"
 // when a ball is touched, and a gentle falling jingle at game over.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test backend: a virtual clock, a scripted input queue, an in-memory frame and a record
 // of everything the program asked of the desktop.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL key events in the Windows virtual-key numbering the game's key handler speaks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL backend's one class. Its members are implemented by concern:
 //   sdl_backend.cpp   set-up, time, files, end of process
 //   screen.cpp        the primary monitor, its changes and the desktop's scale

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real desktop backend: SDL2 for the window, input, pointer and sound.
 #pragma once
 

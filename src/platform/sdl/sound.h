@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One sound at a time on one SDL audio device. A worker thread reads and decodes the sounds and opens
 // and closes the device, so that a request costs the game's thread no more than a lock and a signal,
 // whatever the file's length.
