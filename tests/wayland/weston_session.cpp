@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 
 namespace e2e {
 namespace {
@@ -19,11 +18,16 @@ bool onPath(const std::string& program)
 std::string xDisplayFromLog(const std::filesystem::path& log)
 {
     std::ifstream in(log);
-    const std::regex listening("xserver listening on display (:[0-9]+)");
-    std::smatch match;
+    const std::string listening = "xserver listening on display :";
     for (std::string line; std::getline(in, line);) {
-        if (std::regex_search(line, match, listening)) {
-            return match[1];
+        const size_t at = line.find(listening);
+        if (at == std::string::npos) {
+            continue;
+        }
+        const size_t digits = at + listening.size();
+        const size_t end = line.find_first_not_of("0123456789", digits);
+        if (end != digits) {
+            return ":" + line.substr(digits, end == std::string::npos ? std::string::npos : end - digits);
         }
     }
     return {};
