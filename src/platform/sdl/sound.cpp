@@ -41,7 +41,11 @@ void SoundPlayer::post(std::optional<Request> request) {
         }
         if (!worker_.joinable()) {
             quit_ = false;
-            worker_ = std::thread([this] { run(); });
+            worker_ = std::thread([this] {
+                run();
+                // SDL keeps its error text per thread; only SDL's own threads free it when they end.
+                SDL_TLSCleanup();
+            });
         }
     }
     // Outside the lock, so that the worker never wakes only to wait for it.

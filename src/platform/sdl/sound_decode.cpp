@@ -41,10 +41,14 @@ std::optional<Samples> decodeWave(SDL_RWops* source) {
             return std::nullopt;
         }
         samples.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(int16_t));
-        std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
+        if (!samples.empty()) {
+            std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
+        }
     } else {
         samples.resize(length / sizeof(int16_t));
-        std::memcpy(samples.data(), wave.get(), samples.size() * sizeof(int16_t));
+        if (!samples.empty()) {
+            std::memcpy(samples.data(), wave.get(), samples.size() * sizeof(int16_t));
+        }
     }
     if (samples.empty()) {
         samples.assign(soundChannels, 0);  // a few frames at a high rate: less than one of ours
