@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,16 @@ struct AnimatedPointer {
     std::vector<Step> steps;
 };
 
+// The pointer as the game draws it into its own frame, where the desktop cannot move its pointer.
+struct DrawnPointer {
+    enum class Shape { Arrow, Hand, Animated };
+    Shape shape = Shape::Arrow;
+    std::shared_ptr<const AnimatedPointer> animated;  // with Animated: the pointer and its image shown now
+    size_t image = 0;
+    Point at;  // the hot spot, in window coordinates
+    friend bool operator==(const DrawnPointer&, const DrawnPointer&) = default;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -139,6 +150,11 @@ public:
     virtual void setAnimatedPointer(std::shared_ptr<const AnimatedPointer> pointer) = 0;
     // A hand over the given area of the window (the Start button), the arrow elsewhere.
     virtual void setHandArea(const Rect& area) = 0;
+    // Where the desktop refuses to move its pointer (native Wayland), its pointer is locked while
+    // the desktop is (setTaskBarVisible(false)), and the program's own, moved by the player's
+    // relative motion, is drawn into the frame by the program: what to draw, or nothing while the
+    // desktop shows the pointer or the pointer is hidden.
+    virtual std::optional<DrawnPointer> drawnPointer() = 0;
 
     // The window: one borderless window covering the screen. While the desktop is locked
     // (setTaskBarVisible(false)) the pointer stays inside it.

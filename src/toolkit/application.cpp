@@ -135,6 +135,8 @@ bool Application::dispatchOne()
         dispatchInput(Event{Event::Type::PointerMove});
         return true;
     }
+    if (mainForm_)
+        mainForm_->followPointer();
     if (mainForm_ && mainForm_->needsPaint() && platform_.windowExists()) {
         mainForm_->paint();
         return true;
@@ -264,6 +266,16 @@ void Application::setCursorPos(Point p)
     platform_.setPointerPos(scale().toDevice(p));
     if (queue_.empty() || queue_.back().type != Event::Type::PointerMove)
         movePending_ = true;
+}
+
+int Application::showCursor(bool show)
+{
+    const int count = platform_.showPointer(show);
+    // A pointer we draw ourselves shows or goes at once, as the desktop's does, even when a
+    // blocking sleep follows.
+    if (mainForm_ && mainForm_->followPointer())
+        mainForm_->paint();
+    return count;
 }
 
 void Application::minimize() { platform_.minimiseWindow(); }

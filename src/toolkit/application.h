@@ -71,7 +71,7 @@ public:
     Point cursorPos() const { return scale().toLogical(platform_.pointerPos()); }
     // Moves the pointer (held on the screen) and makes a pointer move reach whatever lies under it.
     void setCursorPos(Point p);
-    int showCursor(bool show) { return platform_.showPointer(show); }
+    int showCursor(bool show);
     Size screenSize() const { return scale().logicalScreen(); }
     // The window's place and size on the desktop, for a window with these logical bounds.
     Rect windowBounds(const Rect& bounds) const { return scale().toDevice(bounds); }

@@ -138,9 +138,20 @@ void Form::setTooltip(const Rect& area, std::shared_ptr<const Bitmap> picture)
 
 void Form::repaintNow() { paint(); }
 
+bool Form::followPointer()
+{
+    if (application_.mainForm() != this)
+        return false;
+    const std::vector<Rect> changed = pointer_.follow(application_.platform(), scale());
+    for (const Rect& area : changed)
+        invalidateDevice(area);
+    return !changed.empty();
+}
+
 void Form::paint()
 {
     platform::Platform& desktop = application_.platform();
+    followPointer();
     if (dirty_.empty() || application_.mainForm() != this || !desktop.windowExists())
         return;
     // Overlapping or touching rectangles are composed once, as their union.
@@ -168,7 +179,7 @@ void Form::paint()
     updateHandArea();
 }
 
-// The desktop shows the hand over the topmost visible element that asks for it, in window
+// The desktop shows the hand over the topmost visible element that asks for it, in window (device)
 // coordinates; while a message box is open, the arrow everywhere.
 void Form::updateHandArea()
 {
@@ -176,7 +187,7 @@ void Form::updateHandArea()
     if (overlays_.empty())
         for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
             if ((*it)->handPointer() && (*it)->visible()) {
-                area = (*it)->bounds();
+                area = scale().toDevice((*it)->bounds());
                 break;
             }
     if (area == handArea_)
@@ -210,6 +221,7 @@ void Form::composeInto(const Rect& area)
         dialog->draw(device);
     if (tooltip_)
         device.drawBitmap(*tooltip_, tooltipArea_.x, tooltipArea_.y);
+    pointer_.draw(device);
 }
 
 Element* Form::elementAt(Point p, bool includeDisabled) const

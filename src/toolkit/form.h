@@ -9,6 +9,7 @@
 
 #include "toolkit/element.h"
 #include "toolkit/colors.h"
+#include "toolkit/pointer_layer.h"
 
 namespace toolkit {
 
@@ -86,6 +87,10 @@ public:
     void checkPointerEnter(Point p);
     bool buttonHeld() const { return capture_.active; }
     void paint();
+    // Where the program draws the pointer: marks where it was and where it is now for repainting
+    // when it moved or changed, and says so. The message loop calls it before it looks for
+    // painting to do.
+    bool followPointer();
     void setOverlay(const MessageDialog* dialog) { overlays_.push_back(dialog); invalidateAll(); }
     void removeOverlay(const MessageDialog* dialog);
     // Shows the hint of the element under the resting pointer after a moment, and hides it
@@ -116,6 +121,7 @@ private:
     Rect tooltipArea_;  // device pixels
     std::shared_ptr<const Bitmap> tooltip_;
     Rect handArea_;  // as last told to the desktop
+    PointerLayer pointer_;
 
     struct Capture {
         bool active = false;

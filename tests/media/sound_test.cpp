@@ -30,6 +30,7 @@ public:
     int showPointer(bool) override { return 0; }
     void setAnimatedPointer(std::shared_ptr<const platform::AnimatedPointer>) override { }
     void setHandArea(const platform::Rect&) override { }
+    std::optional<platform::DrawnPointer> drawnPointer() override { return std::nullopt; }
     void createWindow(const std::string&, const platform::Rect&) override { }
     void setWindowBounds(const platform::Rect&) override { }
     platform::FrameBuffer frame() override { return {}; }

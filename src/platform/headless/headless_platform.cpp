@@ -90,6 +90,12 @@ void HeadlessPlatform::moveTo(Point p)
     post({Event::Type::PointerMove, pointer_.x, pointer_.y});
 }
 
+void HeadlessPlatform::moveBy(int dx, int dy)
+{
+    setPointerPosRaw({pointer_.x + dx, pointer_.y + dy});
+    post({Event::Type::PointerMove, pointer_.x, pointer_.y});
+}
+
 void HeadlessPlatform::buttonDown(MouseButton button)
 {
     Event e{Event::Type::ButtonDown, pointer_.x, pointer_.y};
@@ -153,6 +159,11 @@ void HeadlessPlatform::sleep(uint32_t ms)
 
 void HeadlessPlatform::waitEvent(uint32_t timeoutMs)
 {
+    // A drawn animated pointer ends the wait at its next step, to be drawn again.
+    if (drawnPointer() && animation_.running()) {
+        animation_.advance(ticks());
+        timeoutMs = std::min(timeoutMs, std::max(animation_.msToNextStep(ticks()), 1u));
+    }
     // A wait without end still parks at the deadline, so the test gets its turn.
     const uint64_t target = timeoutMs == UINT32_MAX ? UINT64_MAX : now_ + timeoutMs;
     advanceTo(target, true);
@@ -191,7 +202,25 @@ int HeadlessPlatform::showPointer(bool show)
 void HeadlessPlatform::setAnimatedPointer(std::shared_ptr<const AnimatedPointer> pointer)
 {
     animatedPointer_ = std::move(pointer);
+    animation_.start(animatedPointer_, ticks());
     note(animatedPointer_ ? "animated pointer" : "standard pointer");
+}
+
+std::optional<DrawnPointer> HeadlessPlatform::drawnPointer()
+{
+    if (!drawsPointer_ || taskBarVisible_ || !windowExists_ || showCount_ < 0)
+        return std::nullopt;
+    DrawnPointer drawn;
+    drawn.at = pointer_;
+    animation_.advance(ticks());
+    if (animation_.running()) {
+        drawn.shape = DrawnPointer::Shape::Animated;
+        drawn.animated = animation_.pointer();
+        drawn.image = animation_.image();
+    } else if (handArea_.contains(pointer_.x, pointer_.y)) {
+        drawn.shape = DrawnPointer::Shape::Hand;
+    }
+    return drawn;
 }
 
 // --- Window -----------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/pointer_animation.h"
 
 namespace platform::headless {
 
@@ -36,6 +37,9 @@ public:
     std::optional<int> exitCode() const { return exitCode_; }
 
     void moveTo(Point p);  // the player moves the mouse
+    // The player moves the mouse by (dx, dy) from wherever the pointer is, as the desktop reports
+    // motion while its pointer is locked.
+    void moveBy(int dx, int dy);
     void buttonDown(MouseButton button);
     void buttonUp(MouseButton button);
     void click(MouseButton button) { buttonDown(button); buttonUp(button); }
@@ -61,6 +65,8 @@ public:
     // The monitors change while the program runs: a new screen size, and the event that says so.
     void changeScreen(Size size) { screen_ = size; post({Event::Type::ScreenChange}); }
     void setDesktopScale(double scale) { desktopScale_ = scale; }
+    // A desktop that cannot move its pointer (native Wayland): while it is locked the program draws its own.
+    void setDrawsPointer(bool draws) { drawsPointer_ = draws; }
     void setProgramPath(std::string path) { programPath_ = std::move(path); }
     const std::string& currentDirectory() const { return currentDirectory_; }
 
@@ -76,6 +82,7 @@ public:
     int showPointer(bool show) override;
     void setAnimatedPointer(std::shared_ptr<const AnimatedPointer> pointer) override;
     void setHandArea(const Rect& area) override { handArea_ = area; }
+    std::optional<DrawnPointer> drawnPointer() override;
     void createWindow(const std::string& title, const Rect& bounds) override;
     void setWindowBounds(const Rect& bounds) override;
     FrameBuffer frame() override;
@@ -112,6 +119,8 @@ private:
     Point pointer_;
     int showCount_ = 0;
     std::shared_ptr<const AnimatedPointer> animatedPointer_;
+    PointerAnimation animation_;
+    bool drawsPointer_ = false;
     Rect handArea_;
     bool windowExists_ = false;
     bool minimised_ = false;

@@ -64,7 +64,8 @@ void SdlBackend::waitEvent(uint32_t timeoutMs) {
     const uint32_t start = ticks();
     for (;;) {
         housekeeping();
-        if (!pending_.empty()) {
+        if (!pending_.empty() || pointerRedrawDue_) {
+            pointerRedrawDue_ = false;
             return;
         }
         const uint32_t now = ticks();
@@ -149,14 +150,19 @@ void SdlBackend::translate(const SDL_Event& e) {
         break;
     case SDL_MOUSEMOTION:
         flushPointerWarp();  // a move of the program's own comes first
-        pointerMovedTo(fromWindow(e.motion.x, e.motion.y));
-        desktopPointer_ = pointer_;
+        if (relative_) {
+            pointerMovedBy(e.motion.xrel, e.motion.yrel);
+        } else {
+            pointerMovedTo(fromWindow(e.motion.x, e.motion.y));
+            desktopPointer_ = pointer_;
+        }
         pending_.push_back(Event{.type = Event::Type::PointerMove, .x = pointer_.x, .y = pointer_.y});
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (const auto button = buttonFor(e.button.button)) {
-            const Point at = fromWindow(e.button.x, e.button.y);
+            // With the desktop's pointer locked, SDL's own idea of its place is not ours.
+            const Point at = relative_ ? pointer_ : fromWindow(e.button.x, e.button.y);
             pending_.push_back(Event{.type = e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::ButtonDown
                                                                             : Event::Type::ButtonUp,
                                      .x = at.x,

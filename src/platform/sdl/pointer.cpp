@@ -55,11 +55,11 @@ void SdlBackend::flushPointerWarp() {
         return;
     }
     warpPending_ = false;
-    if (!videoUp_ || pointer_ == desktopPointer_) {
+    if (!videoUp_ || relative_ || pointer_ == desktopPointer_) {
         return;
     }
-    // Where the desktop refuses to move the pointer (native Wayland), the position asked for
-    // stands until the player moves it.
+    // Natively on Wayland the desktop refuses to move its pointer: there it is locked while the
+    // game owns the desktop, and the game's own pointer is drawn (lockDesktopPointer).
     const Point at = toDesktop(pointer_);
     SDL_WarpMouseGlobal(at.x, at.y);
     desktopPointer_ = pointer_;
@@ -93,8 +93,7 @@ void SdlBackend::freePointerFrames() {
 
 void SdlBackend::setAnimatedPointer(std::shared_ptr<const AnimatedPointer> pointer) {
     freePointerFrames();
-    animated_.reset();
-    cycleMs_ = 0;
+    animation_.stop();
     if (pointer && videoUp_ && !pointer->steps.empty()) {
         for (const PointerImage& image : pointer->images) {
             pointerFrames_.push_back(makeCursor(image));
@@ -103,12 +102,7 @@ void SdlBackend::setAnimatedPointer(std::shared_ptr<const AnimatedPointer> point
             return step.image < pointerFrames_.size() && pointerFrames_[step.image];
         });
         if (usable) {
-            animated_ = std::move(pointer);
-            for (const AnimatedPointer::Step& step : animated_->steps) {
-                cycleMs_ += step.durationMs;
-            }
-            step_ = 0;
-            stepStart_ = ticks();
+            animation_.start(std::move(pointer), ticks());
         } else {
             freePointerFrames();
         }
@@ -122,8 +116,8 @@ void SdlBackend::updatePointerShape() {
         return;
     }
     SDL_Cursor* wanted = nullptr;
-    if (animated_) {
-        wanted = pointerFrames_[animated_->steps[step_].image];
+    if (animation_.running()) {
+        wanted = pointerFrames_[animation_.image()];
     } else if (handArea_.contains(pointer_.x, pointer_.y)) {
         if (!hand_) {
             hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -143,26 +137,10 @@ void SdlBackend::updatePointerShape() {
 }
 
 void SdlBackend::advanceAnimation(uint32_t now) {
-    if (!animated_ || cycleMs_ == 0) {
-        return;
+    if (animation_.advance(now)) {
+        updatePointerShape();
+        pointerRedrawDue_ = relative_;
     }
-    const auto& steps = animated_->steps;
-    uint32_t elapsed = now - stepStart_;
-    if (elapsed < steps[step_].durationMs) {
-        return;
-    }
-    // After a long block, skip whole cycles rather than stepping through them.
-    if (elapsed >= cycleMs_ + steps[step_].durationMs) {
-        const uint32_t skipped = (elapsed - steps[step_].durationMs) / cycleMs_ * cycleMs_;
-        stepStart_ += skipped;
-        elapsed -= skipped;
-    }
-    while (elapsed >= steps[step_].durationMs) {
-        stepStart_ += steps[step_].durationMs;
-        elapsed -= steps[step_].durationMs;
-        step_ = (step_ + 1) % steps.size();
-    }
-    updatePointerShape();
 }
 
 // A blocking sleep handles no events, yet on X11 the animated pointer keeps stepping: each frame
@@ -170,7 +148,7 @@ void SdlBackend::advanceAnimation(uint32_t now) {
 // pointer waits with the game.
 void SdlBackend::sleepAnimatingPointer(uint32_t ms) {
     const char* driver = videoUp_ ? SDL_GetCurrentVideoDriver() : nullptr;
-    if (!animated_ || !driver || std::strcmp(driver, "x11") != 0) {
+    if (!animation_.running() || !driver || std::strcmp(driver, "x11") != 0) {
         SDL_Delay(ms);
         return;
     }
@@ -183,12 +161,51 @@ void SdlBackend::sleepAnimatingPointer(uint32_t ms) {
 }
 
 uint32_t SdlBackend::msToNextPointerFrame(uint32_t now) const {
-    if (!animated_ || cycleMs_ == 0) {
-        return UINT32_MAX;
+    return animation_.msToNextStep(now);
+}
+
+// Natively on Wayland the desktop's pointer cannot be moved, so while the game owns the desktop
+// it is locked (relative mode) and the game moves and draws its own.
+void SdlBackend::lockDesktopPointer(bool lock) {
+    const bool wanted = lock && nativeWayland_ && window_;
+    if (wanted == relative_) {
+        return;
     }
-    const uint32_t elapsed = now - stepStart_;
-    const uint32_t duration = animated_->steps[step_].durationMs;
-    return elapsed >= duration ? 0 : duration - elapsed;
+    relative_ = wanted && SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+    if (!wanted) {
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+    }
+    warpPending_ = false;
+    desktopPointer_ = pointer_;
+}
+
+// The player's motion while the desktop's pointer is locked: our pointer goes on from wherever it
+// is, the program's last move included, and stays on the screen.
+void SdlBackend::pointerMovedBy(int dx, int dy) {
+    const Size screen = screenSize();
+    Point p{pointer_.x + dx, pointer_.y + dy};
+    if (screen.width > 0 && screen.height > 0) {
+        p.x = std::clamp(p.x, 0, screen.width - 1);
+        p.y = std::clamp(p.y, 0, screen.height - 1);
+    }
+    pointerMovedTo(p);
+    desktopPointer_ = pointer_;
+}
+
+std::optional<DrawnPointer> SdlBackend::drawnPointer() {
+    if (!relative_ || showCount_ < 0) {
+        return std::nullopt;
+    }
+    DrawnPointer drawn;
+    drawn.at = pointer_;
+    if (animation_.running()) {
+        drawn.shape = DrawnPointer::Shape::Animated;
+        drawn.animated = animation_.pointer();
+        drawn.image = animation_.image();
+    } else if (handArea_.contains(pointer_.x, pointer_.y)) {
+        drawn.shape = DrawnPointer::Shape::Hand;
+    }
+    return drawn;
 }
 
 } // namespace platform

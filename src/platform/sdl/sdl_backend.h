@@ -11,6 +11,7 @@
 
 #include "platform/display_choice.h"
 #include "platform/platform.h"
+#include "platform/pointer_animation.h"
 #include "platform/sdl/sound.h"
 #include "platform/sdl/wayland_frames.h"
 #include "platform/sdl/wake_thread.h"
@@ -42,6 +43,7 @@ public:
     int showPointer(bool show) override;
     void setAnimatedPointer(std::shared_ptr<const AnimatedPointer> pointer) override;
     void setHandArea(const Rect& area) override;
+    std::optional<DrawnPointer> drawnPointer() override;
 
     void createWindow(const std::string& title, const Rect& bounds) override;
     void setWindowBounds(const Rect& bounds) override;
@@ -92,6 +94,8 @@ private:
     void freePointerFrames();
     void sleepAnimatingPointer(uint32_t ms);
     void flushPointerWarp();
+    void lockDesktopPointer(bool lock);
+    void pointerMovedBy(int dx, int dy);
 
     bool videoUp_ = false;
     bool nativeWayland_ = false;  // SDL draws on a Wayland display, not through Xwayland
@@ -132,11 +136,10 @@ private:
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* shownCursor_ = nullptr;
-    std::shared_ptr<const AnimatedPointer> animated_;
-    std::vector<SDL_Cursor*> pointerFrames_;  // one per image of animated_
-    size_t step_ = 0;
-    uint32_t stepStart_ = 0;
-    uint32_t cycleMs_ = 0;
+    PointerAnimation animation_;
+    std::vector<SDL_Cursor*> pointerFrames_;  // one per image of the animated pointer
+    bool relative_ = false;  // the desktop's pointer is locked; the game draws its own
+    bool pointerRedrawDue_ = false;  // the drawn pointer shows another image: a wait ends for it
 
     SoundPlayer sound_;
     bool framePresented_ = false;

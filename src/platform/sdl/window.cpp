@@ -210,6 +210,7 @@ void SdlBackend::destroyWindow() {
         return;
     }
     sound_.close();
+    lockDesktopPointer(false);
     if (window_) {
         SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
         SDL_SetWindowMouseGrab(window_, SDL_FALSE);
