@@ -3,6 +3,7 @@
 // level caught with the pointer and one typed, the game-over box, the desktop given back, exit 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -37,6 +38,13 @@ protected:
         }
         sway_ = std::make_unique<SwaySession>(screenWidth, screenHeight);
         ASSERT_TRUE(sway_->ready()) << "sway did not start; see " << sway_->folder() / "sway.log";
+        if (!xwayland()) {
+            // A keyboard and a mouse stay plugged in, as on a real desktop: each run of the input
+            // tool adds its own and takes them away again, and a seat that loses its last pointer
+            // takes the game's pointer lock with it (SDL makes a new pointer without the lock).
+            heldInput_ = sway_->startInput({"sleep", "600000"});
+            sleepFor(300ms);
+        }
         SpawnOptions options;
         options.log = (sway_->folder() / "hennix.log").string();
         std::vector<std::string> argv{HENNIX_PROGRAM};
@@ -61,6 +69,7 @@ protected:
             }
         }
         game_.reset();
+        heldInput_.reset();
         sway_.reset();
     }
 
@@ -90,10 +99,38 @@ protected:
         ASSERT_EQ(xwayland() ? sway_->xdotool({"key", name}) : sway_->input({"key", name}), 0) << name;
     }
     void moveTo(const Box& box) { moveTo(box.centreX(), box.centreY()); }
+    // Natively the game locks the desktop's pointer and moves its own by the relative motion, so
+    // the hand goes to the top-left corner first and from there to the place.
     void moveTo(int x, int y)
     {
         const std::string sx = std::to_string(x), sy = std::to_string(y);
-        ASSERT_EQ(xwayland() ? sway_->xdotool({"mousemove", sx, sy}) : sway_->input({"move", sx, sy}), 0);
+        ASSERT_EQ(xwayland() ? sway_->xdotool({"mousemove", sx, sy}) : sway_->input({"rel", "-10000", "-10000", "rel", sx, sy}), 0);
+    }
+
+    // Natively the game draws its pointer itself: the default media's animated pointer, a yellow
+    // chick shaped as an arrow with its beak's tip at the hot spot (image pixel 1,1 of 32 × 32).
+    static Box pointerSquare(int x, int y) { return {x - 1, y - 1, 32, 32}; }
+    static bool pointerAt(const Shot& shot, int x, int y)
+    {
+        const auto yellow = [](Rgb c) { return near(c, Rgb{255, 214, 40}, 30) || near(c, Rgb{236, 168, 20}, 30); };
+        return shot.count({x, y + 4, 12, 14}, yellow) >= 25;
+    }
+    // The shot with the pointer's square as in `under`: what a check of the scene looks at.
+    static Shot withoutPointer(const Shot& shot, const Shot& under, int x, int y)
+    {
+        Shot copy = shot;
+        const Box square = pointerSquare(x, y);
+        for (int py = std::max(square.y, 0); py < std::min(square.y + square.height, shot.height()); ++py) {
+            for (int px = std::max(square.x, 0); px < std::min(square.x + square.width, shot.width()); ++px) {
+                copy.set(px, py, under.at(px, py));
+            }
+        }
+        return copy;
+    }
+    // The hen is gone from where the pointer went to catch it.
+    bool goneUnderPointer(const Shot& shot, const Shot& empty, const Box& hen) const
+    {
+        return scene::henGone(xwayland() ? shot : withoutPointer(shot, empty, hen.centreX(), hen.centreY()), empty, hen);
     }
     void click()
     {
@@ -126,6 +163,7 @@ protected:
 
     std::unique_ptr<SwaySession> sway_;
     std::unique_ptr<Process> game_;
+    std::unique_ptr<Process> heldInput_;
 };
 
 TEST_P(SwayPlayTest, FullScreenLevelsByPointerAndKeysThenDesktopBack)
@@ -166,10 +204,15 @@ TEST_P(SwayPlayTest, FullScreenLevelsByPointerAndKeysThenDesktopBack)
     }
     for (int k = 1; k <= 8; ++k) {
         const Box target = bigHen(k);
-        ASSERT_TRUE(touch(target, [&](const Shot& s) { return scene::henGone(s, empty, target) || (k == 8 && scene::countdownShown(s)); }))
+        ASSERT_TRUE(touch(target, [&](const Shot& s) { return goneUnderPointer(s, empty, target) || (k == 8 && scene::countdownShown(s)); }))
             << "hen " << k << " of level 1 was not caught";
     }
     waitThroughCountdown("level 2");
+    if (!xwayland()) {
+        // The desktop cannot move its pointer here: the game draws its own where it put it.
+        EXPECT_TRUE(waitFor("the game's pointer at the screen centre", 3s,
+                            [](const Shot& s) { return pointerAt(s, screenWidth / 2, screenHeight / 2); }));
+    }
 
     // Level 2: caught by typing.
     const auto hen = [](int k) { return scene::hen(k, screenWidth, screenHeight, scene::henWidth, scene::henHeight); };
@@ -182,7 +225,11 @@ TEST_P(SwayPlayTest, FullScreenLevelsByPointerAndKeysThenDesktopBack)
     for (int k = 8; k >= 1; --k) {
         key(letters.substr(size_t(k - 1), 1));
         ASSERT_TRUE(waitFor("level 2 hen " + std::to_string(k) + " caught", 5s,
-                            [&](const Shot& s) { return scene::henGone(s, empty, hen(k)) || (k == 1 && scene::countdownShown(s)); }));
+                            [&](const Shot& s) { return goneUnderPointer(s, empty, hen(k)) || (k == 1 && scene::countdownShown(s)); }));
+        if (!xwayland() && k == 8) {
+            EXPECT_TRUE(waitFor("the game's pointer where the caught hen stood", 3s,
+                                [&](const Shot& s) { return pointerAt(s, hen(k).centreX(), hen(k).centreY()); }));
+        }
     }
     waitThroughCountdown("level 3");
 
