@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,12 +28,6 @@ protected:
     {
         if (const auto why = SwaySession::unavailable()) {
             GTEST_SKIP() << *why;
-        }
-        // Natively, headless sway 1.7 loses some of the virtual pointer's clicks and moves now and
-        // then (Start never pressed in 4 runs of 5 here), so the suite does not wait on it; run it
-        // by hand with HENNIX_SWAY_NATIVE_PLAY=1. The keeping-in-front test covers native sway.
-        if (!xwayland() && !std::getenv("HENNIX_SWAY_NATIVE_PLAY")) {
-            GTEST_SKIP() << "native play on headless sway is unsteady; HENNIX_SWAY_NATIVE_PLAY=1 runs it";
         }
         sway_ = std::make_unique<SwaySession>(screenWidth, screenHeight);
         ASSERT_TRUE(sway_->ready()) << "sway did not start; see " << sway_->folder() / "sway.log";
