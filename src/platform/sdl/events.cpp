@@ -149,6 +149,9 @@ void SdlBackend::translate(const SDL_Event& e) {
         }
         break;
     case SDL_MOUSEMOTION:
+        if (relative_ && e.motion.which == SDL_TOUCH_MOUSEID) {
+            break;  // a touch: taken from its finger event below
+        }
         flushPointerWarp();  // a move of the program's own comes first
         if (relative_) {
             pointerMovedBy(e.motion.xrel, e.motion.yrel);
@@ -160,6 +163,9 @@ void SdlBackend::translate(const SDL_Event& e) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        if (relative_ && e.button.which == SDL_TOUCH_MOUSEID) {
+            break;
+        }
         if (const auto button = buttonFor(e.button.button)) {
             // With the desktop's pointer locked, SDL's own idea of its place is not ours.
             const Point at = relative_ ? pointer_ : fromWindow(e.button.x, e.button.y);
@@ -170,8 +176,41 @@ void SdlBackend::translate(const SDL_Event& e) {
                                      .button = *button});
         }
         break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        if (relative_) {
+            touchWhileLocked(e.tfinger);
+        }
+        break;
     default:
         break;
+    }
+}
+
+// With the desktop's pointer locked, SDL makes a touch into relative motion that goes nowhere: the
+// first finger on the screen takes the game's pointer to where it touches and presses the left
+// button there, as a touch does on X11.
+void SdlBackend::touchWhileLocked(const SDL_TouchFingerEvent& finger) {
+    if (finger.type == SDL_FINGERDOWN && !touchFinger_) {
+        touchFinger_ = finger.fingerId;
+    }
+    if (!window_ || touchFinger_ != finger.fingerId) {
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const Point at = fromWindow(static_cast<int>(finger.x * static_cast<float>(w)), static_cast<int>(finger.y * static_cast<float>(h)));
+    pointerMovedBy(at.x - pointer_.x, at.y - pointer_.y);
+    pending_.push_back(Event{.type = Event::Type::PointerMove, .x = pointer_.x, .y = pointer_.y});
+    if (finger.type != SDL_FINGERMOTION) {
+        pending_.push_back(Event{.type = finger.type == SDL_FINGERDOWN ? Event::Type::ButtonDown : Event::Type::ButtonUp,
+                                 .x = pointer_.x,
+                                 .y = pointer_.y,
+                                 .button = MouseButton::Left});
+    }
+    if (finger.type == SDL_FINGERUP) {
+        touchFinger_.reset();
     }
 }
 

@@ -73,6 +73,7 @@ private:
     bool closeRequestFromAltF4();
     bool focusLossIsOurs();
     bool focusRefusedAfterBringBack();
+    void touchWhileLocked(const SDL_TouchFingerEvent& finger);
 
     // screen.cpp
     Rect screenRect();
@@ -140,6 +141,7 @@ private:
     std::vector<SDL_Cursor*> pointerFrames_;  // one per image of the animated pointer
     bool relative_ = false;  // the desktop's pointer is locked; the game draws its own
     bool pointerRedrawDue_ = false;  // the drawn pointer shows another image: a wait ends for it
+    std::optional<SDL_FingerID> touchFinger_;  // the finger that moves the game's pointer
 
     SoundPlayer sound_;
     bool framePresented_ = false;
