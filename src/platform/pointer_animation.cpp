@@ -8,10 +8,8 @@ namespace platform {
 
 void PointerAnimation::start(std::shared_ptr<const AnimatedPointer> pointer, uint32_t now)
 {
-    const bool usable = pointer && !pointer->steps.empty() &&
-                        std::ranges::all_of(pointer->steps, [&](const AnimatedPointer::Step& step) {
-                            return step.image < pointer->images.size();
-                        });
+    const bool usable = pointer && !pointer->steps.empty()
+        && std::ranges::all_of(pointer->steps, [&](const AnimatedPointer::Step& step) { return step.image < pointer->images.size(); });
     pointer_ = usable ? std::move(pointer) : nullptr;
     step_ = 0;
     stepStart_ = now;

@@ -2,10 +2,10 @@
 // The animated pointer's clock: which of its steps shows at a given tick count.
 #pragma once
 
-#include "platform/platform.h"
-
 #include <cstdint>
 #include <memory>
+
+#include "platform/platform.h"
 
 namespace platform {
 

@@ -70,8 +70,8 @@ Shape unite(std::vector<Shape> parts)
 PointerArt paint(const Shape& shape, float width, float height, Vertex hot, double scale)
 {
     const float s = float(scale);
-    PointerArt art{Bitmap(int(std::ceil(width * s)), int(std::ceil(height * s)), 0),
-                   {int(std::floor(hot.x * s)), int(std::floor(hot.y * s))}};
+    PointerArt art { Bitmap(int(std::ceil(width * s)), int(std::ceil(height * s)), 0),
+        { int(std::floor(hot.x * s)), int(std::floor(hot.y * s)) } };
     for (int y = 0; y < art.bitmap.height; ++y)
         for (int x = 0; x < art.bitmap.width; ++x) {
             const float d = shape((float(x) + 0.5f) / s, (float(y) + 0.5f) / s) * s;
@@ -85,27 +85,27 @@ PointerArt paint(const Shape& shape, float width, float height, Vertex hot, doub
     return art;
 }
 
-constexpr std::array<Vertex, 7> arrow{{{0, 0}, {0, 17}, {4, 13.2f}, {7, 19.6f}, {9.6f, 18.4f}, {6.8f, 12.2f}, {12, 12.2f}}};
+constexpr std::array<Vertex, 7> arrow { { { 0, 0 }, { 0, 17 }, { 4, 13.2f }, { 7, 19.6f }, { 9.6f, 18.4f }, { 6.8f, 12.2f },
+    { 12, 12.2f } } };
 
 } // namespace
 
 PointerArt drawArrowPointer(double scale)
 {
-    return paint(polygon(arrow), 12, 20, {0, 0}, scale);
+    return paint(polygon(arrow), 12, 20, { 0, 0 }, scale);
 }
 
 PointerArt drawHandPointer(double scale)
 {
     const Shape hand = unite({
-        capsule({6, 2}, {6, 12}, 2),          // the pointing finger
-        capsule({10.2f, 9}, {10.2f, 12}, 2),  // three fingers folded
-        capsule({14.2f, 10}, {14.2f, 13}, 2),
-        capsule({17.9f, 11.5f}, {17.9f, 14}, 1.6f),
-        capsule({1.9f, 12.4f}, {4.6f, 16.6f}, 1.8f),  // the thumb
-        roundedBox(4, 10.5f, 19.5f, 21, 3.5f),        // the palm
-        roundedBox(6.5f, 18, 17.5f, 23, 0.5f),        // the wrist
+        capsule({ 6, 2 }, { 6, 12 }, 2), // the pointing finger
+        capsule({ 10.2f, 9 }, { 10.2f, 12 }, 2), // three fingers folded
+        capsule({ 14.2f, 10 }, { 14.2f, 13 }, 2), capsule({ 17.9f, 11.5f }, { 17.9f, 14 }, 1.6f),
+        capsule({ 1.9f, 12.4f }, { 4.6f, 16.6f }, 1.8f), // the thumb
+        roundedBox(4, 10.5f, 19.5f, 21, 3.5f), // the palm
+        roundedBox(6.5f, 18, 17.5f, 23, 0.5f), // the wrist
     });
-    return paint(hand, 19.5f, 23, {6, 0}, scale);
+    return paint(hand, 19.5f, 23, { 6, 0 }, scale);
 }
 
 } // namespace toolkit

@@ -9,7 +9,7 @@ namespace toolkit {
 
 struct PointerArt {
     Bitmap bitmap;
-    Point hotSpot;  // the pixel that points
+    Point hotSpot; // the pixel that points
 };
 
 // At scale 1 the arrow is 12 × 20 pixels and the hand 20 × 23; at s, s times as large.

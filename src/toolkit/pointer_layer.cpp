@@ -53,8 +53,8 @@ const Bitmap& PointerLayer::picture(const platform::DrawnPointer& pointer, Point
             for (const platform::PointerImage& image : framesOf_->images) {
                 frames_.push_back(scaledFrame(image, scale));
                 const Bitmap& made = frames_.back();
-                frameHots_.push_back({std::clamp(scale.toDevice(image.hotX), 0, std::max(made.width - 1, 0)),
-                                      std::clamp(scale.toDevice(image.hotY), 0, std::max(made.height - 1, 0))});
+                frameHots_.push_back({ std::clamp(scale.toDevice(image.hotX), 0, std::max(made.width - 1, 0)),
+                    std::clamp(scale.toDevice(image.hotY), 0, std::max(made.height - 1, 0)) });
             }
         }
         if (pointer.image < frames_.size() && !frames_[pointer.image].empty()) {
@@ -86,9 +86,8 @@ std::vector<Rect> PointerLayer::follow(platform::Platform& desktop, const Scale&
         Point hot;
         bitmap_ = &picture(*shown_, hot);
         const Size screen = scale.deviceScreen();
-        origin_ = {shown_->at.x - hot.x, shown_->at.y - hot.y};
-        area_ = platform::intersect({origin_.x, origin_.y, bitmap_->width, bitmap_->height},
-                                    {0, 0, screen.width, screen.height});
+        origin_ = { shown_->at.x - hot.x, shown_->at.y - hot.y };
+        area_ = platform::intersect({ origin_.x, origin_.y, bitmap_->width, bitmap_->height }, { 0, 0, screen.width, screen.height });
         if (!area_.empty())
             changed.push_back(area_);
     }

@@ -27,15 +27,15 @@ private:
 
     std::optional<platform::DrawnPointer> shown_;
     const Bitmap* bitmap_ = nullptr;
-    Point origin_;  // the picture's top-left corner, in device pixels
-    Rect area_;     // what of it lies on the screen
+    Point origin_; // the picture's top-left corner, in device pixels
+    Rect area_; // what of it lies on the screen
 
     // The pictures, made for one scale.
     int percent_ = 0;
     Bitmap arrow_, hand_;
     Point arrowHot_, handHot_;
     std::shared_ptr<const platform::AnimatedPointer> framesOf_;
-    std::vector<Bitmap> frames_;  // one per image, empty where an image is unusable
+    std::vector<Bitmap> frames_; // one per image, empty where an image is unusable
     std::vector<Point> frameHots_;
 };
 

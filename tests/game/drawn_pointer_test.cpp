@@ -30,7 +30,7 @@ std::vector<uint32_t> pixelsOf(GameDriver& game, const Rect& area)
 Point bareSquare(const TGameForm& form)
 {
     const auto bare = [&](int x, int y) {
-        const toolkit::Element* found = form.elementAt({x, y}, true);
+        const toolkit::Element* found = form.elementAt({ x, y }, true);
         return !found || found == form.Background;
     };
     for (int y = form.clientHeight() / 4; y + 60 < form.clientHeight(); y += 10)
@@ -40,7 +40,7 @@ Point bareSquare(const TGameForm& form)
                 for (int dx = 0; dx <= 60 && all; dx += 5)
                     all = bare(x + dx, y + dy);
             if (all)
-                return {x, y};
+                return { x, y };
         }
     ADD_FAILURE() << "no bare ground";
     return {};
@@ -57,7 +57,7 @@ void expectArrowAt(GameDriver& game, Point at, int s)
 }
 
 struct DrawnPointerTest : ::testing::TestWithParam<double> {
-    GameDriver game{options()};
+    GameDriver game { options() };
 
     GameOptions options() const
     {
@@ -74,7 +74,7 @@ struct DrawnPointerTest : ::testing::TestWithParam<double> {
     Point pointer() { return game.desktop().pointerPos(); }
     Point deviceCentreOf(const toolkit::Element& e)
     {
-        return game.application().scale().toDevice(Point{e.left() + e.width() / 2, e.top() + e.height() / 2});
+        return game.application().scale().toDevice(Point { e.left() + e.width() / 2, e.top() + e.height() / 2 });
     }
 };
 
@@ -84,26 +84,26 @@ TEST_P(DrawnPointerTest, AProgramMoveShowsTheArrowThereAndMotionGoesOnFromIt)
 {
     struct Case {
         const char* name;
-        std::function<Point(DrawnPointerTest&)> move;  // returns where the pointer must be
+        std::function<Point(DrawnPointerTest&)> move; // returns where the pointer must be
     };
     const Case cases[] = {
-        {"letter catch, onto the hen",
-         [](DrawnPointerTest& t) {
-             t.game.keyDown(vk::letter(t.game.form().labels()[0]->caption()[0]));
-             return t.deviceCentreOf(*t.game.form().hens()[0]);
-         }},
-        {"pointer key Down",
-         [](DrawnPointerTest& t) {
-             const Point before = t.pointer();
-             t.game.keyDown(vk::Down);
-             return Point{before.x, before.y + 20 * t.s()};
-         }},
-        {"level change, to the screen centre",
-         [](DrawnPointerTest& t) {
-             clearLevel(t.game);
-             const platform::Size screen = t.game.desktop().screenSize();
-             return Point{screen.width / t.s() / 2 * t.s(), screen.height / t.s() / 2 * t.s()};
-         }},
+        { "letter catch, onto the hen",
+            [](DrawnPointerTest& t) {
+                t.game.keyDown(vk::letter(t.game.form().labels()[0]->caption()[0]));
+                return t.deviceCentreOf(*t.game.form().hens()[0]);
+            } },
+        { "pointer key Down",
+            [](DrawnPointerTest& t) {
+                const Point before = t.pointer();
+                t.game.keyDown(vk::Down);
+                return Point { before.x, before.y + 20 * t.s() };
+            } },
+        { "level change, to the screen centre",
+            [](DrawnPointerTest& t) {
+                clearLevel(t.game);
+                const platform::Size screen = t.game.desktop().screenSize();
+                return Point { screen.width / t.s() / 2 * t.s(), screen.height / t.s() / 2 * t.s() };
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +117,7 @@ TEST_P(DrawnPointerTest, AProgramMoveShowsTheArrowThereAndMotionGoesOnFromIt)
 
         game.desktop().moveBy(30, -12);
         settle(game);
-        EXPECT_EQ(pointer(), (Point{expected.x + 30, expected.y - 12}));
+        EXPECT_EQ(pointer(), (Point { expected.x + 30, expected.y - 12 }));
         expectArrowAt(game, pointer(), s());
     }
 }
@@ -129,7 +129,7 @@ TEST_P(DrawnPointerTest, MovingThePointerAwayRestoresWhatLayUnderIt)
     game.moveTo(bare.x, bare.y);
     settle(game);
     const Point here = pointer();
-    const Rect around{here.x + 25 * s(), here.y + 20 * s(), 30 * s(), 30 * s()};
+    const Rect around { here.x + 25 * s(), here.y + 20 * s(), 30 * s(), 30 * s() };
     const std::vector<uint32_t> before = pixelsOf(game, around);
 
     game.desktop().moveBy(around.x + 5 - here.x, around.y + 5 - here.y);
@@ -152,7 +152,7 @@ TEST_P(DrawnPointerTest, TheHandOverTheButtonAndNothingWhileHidden)
     const Point bare = bareSquare(game.form());
     game.moveTo(bare.x, bare.y);
     settle(game);
-    const Rect area{pointer().x, pointer().y, 12 * s(), 20 * s()};
+    const Rect area { pointer().x, pointer().y, 12 * s(), 20 * s() };
     const std::vector<uint32_t> shown = pixelsOf(game, area);
     game.application().showCursor(false);
     EXPECT_NE(pixelsOf(game, area), shown) << "a hidden pointer goes at once";
@@ -165,17 +165,18 @@ TEST_P(DrawnPointerTest, TheAnimatedPointerSteps)
 {
     constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF;
     auto animated = std::make_shared<platform::AnimatedPointer>();
-    for (uint32_t colour : {Red, Blue})
-        animated->images.push_back({.width = 8, .height = 8, .hotX = 2, .hotY = 2, .pixels = std::vector<uint32_t>(64, 0xFF000000u | colour)});
-    animated->steps = {{0, 200}, {1, 100}};
+    for (uint32_t colour : { Red, Blue })
+        animated->images.push_back(
+            { .width = 8, .height = 8, .hotX = 2, .hotY = 2, .pixels = std::vector<uint32_t>(64, 0xFF000000u | colour) });
+    animated->steps = { { 0, 200 }, { 1, 100 } };
     game.desktop().setAnimatedPointer(animated);
     const Point bare = bareSquare(game.form());
     game.moveTo(bare.x + 10, bare.y + 10);
-    const Point at = game.application().scale().toDevice(Point{bare.x + 10, bare.y + 10});
+    const Point at = game.application().scale().toDevice(Point { bare.x + 10, bare.y + 10 });
     const struct {
         uint32_t after;
         uint32_t colour;
-    } steps[] = {{10, Red}, {200, Blue}, {100, Red}, {250, Blue}};
+    } steps[] = { { 10, Red }, { 200, Blue }, { 100, Red }, { 250, Blue } };
     for (const auto& step : steps) {
         game.runFor(step.after);
         SCOPED_TRACE(std::to_string(game.now()) + " ms");
@@ -186,6 +187,6 @@ TEST_P(DrawnPointerTest, TheAnimatedPointerSteps)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, DrawnPointerTest, ::testing::Values(1.0, 2.0),
-                         [](const ::testing::TestParamInfo<double>& info) { return "scale" + std::to_string(int(info.param)); });
+    [](const ::testing::TestParamInfo<double>& info) { return "scale" + std::to_string(int(info.param)); });
 
 } // namespace
