@@ -29,7 +29,7 @@ sway=$!
 game=
 held=
 mover=
-trap 'kill $mover $held $game $sway 2>/dev/null; wait 2>/dev/null; rm -rf "$folder"' EXIT INT TERM
+trap 'kill $mover $held $game $sway 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$folder"' EXIT INT TERM
 while [ ! -S "$folder/runtime/wayland-1" ]; do sleep 0.1; done
 # A keyboard and a mouse stay plugged in.
 (session "$input" sleep 600000) &

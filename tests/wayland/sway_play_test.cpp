@@ -32,9 +32,10 @@ protected:
         sway_ = std::make_unique<SwaySession>(screenWidth, screenHeight);
         ASSERT_TRUE(sway_->ready()) << "sway did not start; see " << sway_->folder() / "sway.log";
         if (!xwayland()) {
-            // A keyboard and a mouse stay plugged in, as on a real desktop: each run of the input
-            // tool adds its own and takes them away again, and a seat that loses its last pointer
-            // takes the game's pointer lock with it (SDL makes a new pointer without the lock).
+            // A keyboard and a mouse stay plugged in, as on a real desktop. Each run of the input
+            // tool adds its own and takes them away again; a seat left without a pointer makes SDL
+            // drop its own, so the next run's click reached no window (Start was lost in every run
+            // of five without this, in none of five with it) and the pointer lock went with it.
             heldInput_ = sway_->startInput({"sleep", "600000"});
             sleepFor(300ms);
         }
