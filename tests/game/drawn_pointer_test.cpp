@@ -87,10 +87,13 @@ TEST_P(DrawnPointerTest, AProgramMoveShowsTheArrowThereAndMotionGoesOnFromIt)
         std::function<Point(DrawnPointerTest&)> move; // returns where the pointer must be
     };
     const Case cases[] = {
-        { "letter catch, onto the hen",
+        { "letter catch, onto the hen, which it catches",
             [](DrawnPointerTest& t) {
+                const Picture& hen = *t.game.form().hens()[0];
                 t.game.keyDown(vk::letter(t.game.form().labels()[0]->caption()[0]));
-                return t.deviceCentreOf(*t.game.form().hens()[0]);
+                settle(t.game);
+                EXPECT_FALSE(hen.visible());
+                return t.deviceCentreOf(hen);
             } },
         { "pointer key Down",
             [](DrawnPointerTest& t) {
