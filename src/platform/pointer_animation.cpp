@@ -51,4 +51,14 @@ uint32_t PointerAnimation::msToNextStep(uint32_t now) const
     return elapsed >= duration ? 0 : duration - elapsed;
 }
 
+uint32_t PointerAnimation::msToLatestStep(uint32_t now) const
+{
+    if (!pointer_ || cycleMs_ == 0)
+        return UINT32_MAX;
+    const uint32_t elapsed = now - stepStart_;
+    const uint32_t duration = pointer_->steps[step_].durationMs;
+    const uint32_t latest = duration + duration / 4;
+    return elapsed >= latest ? 0 : latest - elapsed;
+}
+
 } // namespace platform

@@ -26,6 +26,10 @@ public:
     bool advance(uint32_t now);
     // Milliseconds until the next step is due; UINT32_MAX when nothing steps.
     uint32_t msToNextStep(uint32_t now) const;
+    // Milliseconds until the next step is due at the latest: a wait may let it come up to a
+    // quarter of the step late, so that it shares a wake-up with other work rather than waking
+    // the game alone. The steps after it keep their rhythm.
+    uint32_t msToLatestStep(uint32_t now) const;
 
 private:
     std::shared_ptr<const AnimatedPointer> pointer_;

@@ -232,7 +232,7 @@ uint32_t Application::timeToNextTimer() const
     uint32_t wait = Forever;
     for (const Timer* timer : timers_)
         if (timer->running()) {
-            const int32_t left = int32_t(timer->dueAt() - now);
+            const int32_t left = int32_t(timer->latestAt() - now);
             wait = std::min(wait, uint32_t(std::max(left, 0)));
         }
     return wait;

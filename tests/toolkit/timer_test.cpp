@@ -70,3 +70,41 @@ TEST_F(TimerTest, TicksWrapAroundTheTickCount)
     lateApp.processMessages();
     EXPECT_EQ(ticks, 1);
 }
+
+// The message loop's own turn: waits until something is due at the latest, then dispatches.
+static void loopTurn(toolkit::Application& app)
+{
+    app.waitForMessage(UINT32_MAX);
+    app.processMessages();
+}
+
+TEST_F(TimerTest, AToleratedTickRidesOnAnotherWakeUpOrComesThatMuchLate)
+{
+    struct Case {
+        bool motionOn;
+        std::vector<uint32_t> repaintTicks;  // when the tolerant timer ticked
+    };
+    // Repaint: 50 ms, may come 50 ms late. Motion: 80 ms, on time.
+    const Case cases[] = {
+        {true, {80, 160, 240, 320, 400}},   // every motion wake-up carries a repaint tick along
+        {false, {100, 200, 300, 400}},      // alone: a period late, never piling up
+    };
+    for (const Case& c : cases) {
+        platform::headless::HeadlessPlatform screen{{800, 600}};
+        toolkit::Application loop{screen};
+        toolkit::Form window{loop, "Form", {0, 0, 800, 600}};
+        std::vector<uint32_t> repaints;
+        std::vector<uint32_t> motions;
+        auto& repaint = window.make<toolkit::Timer>("Repaint", 50u, true);
+        repaint.setTolerance(50);
+        repaint.onTimer = [&](toolkit::Timer&) { repaints.push_back(screen.ticks()); };
+        auto& motion = window.make<toolkit::Timer>("Motion", 80u, c.motionOn);
+        motion.onTimer = [&](toolkit::Timer&) { motions.push_back(screen.ticks()); };
+        while (screen.ticks() < 400)
+            loopTurn(loop);
+        EXPECT_EQ(repaints, c.repaintTicks) << "motion on: " << c.motionOn;
+        if (c.motionOn) {
+            EXPECT_EQ(motions, (std::vector<uint32_t>{80, 160, 240, 320, 400}));
+        }
+    }
+}

@@ -81,7 +81,7 @@ void SdlBackend::waitEvent(uint32_t timeoutMs) {
             continue;
         }
         // Signals and the desktop's monitor changes wake the wait through the wake thread.
-        uint32_t slice = std::min(timeoutMs - waited, msToNextPointerFrame(now));
+        uint32_t slice = std::min(timeoutMs - waited, animation_.msToLatestStep(now));
         if (!videoUp_) {
             SDL_Delay(std::min(slice, signalCheckMs));
             continue;
