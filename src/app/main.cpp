@@ -46,6 +46,7 @@ int main(int argc, char** argv)
     }
 
     keepLargeBlocksMapped();
+    platform::prepareSdlEnvironment();
     // The fonts load while the display is opened and the window made; the first text waits for them.
     toolkit::startLoadingFonts();
     std::unique_ptr<platform::Platform> desktop;

@@ -5,7 +5,9 @@
 #include "platform/sdl/signals.h"
 
 #include <climits>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <unistd.h>
 
 namespace platform {
@@ -15,6 +17,22 @@ namespace {
 constexpr const char* noDisplay = "cannot open the display: no X11 or Wayland display could be reached";
 
 } // namespace
+
+void prepareSdlEnvironment() {
+    // The game takes key codes and never composed text (text input stays off), yet the X input
+    // method SDL opens, and xkbcommon natively on Wayland, read the locale's whole compose table
+    // first: twenty milliseconds, a third of the time to the first frame. An empty table is read at
+    // once; dead keys then reach the game as keys.
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // Without a session bus in the environment or at its usual place, D-Bus would start one of its
+    // own (dbus-launch) for SDL's screen saver request, which nothing on that bus would answer; the
+    // X screen saver extension holds the saver off there.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const bool busAtUsualPlace = runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS") && !busAtUsualPlace) {
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    }
+}
 
 std::unique_ptr<Platform> makeSdlPlatform(const DisplayChoice& choice) {
     return std::make_unique<SdlBackend>(choice);

@@ -9,6 +9,11 @@
 
 namespace platform {
 
+// Sets what SDL reads from the environment at start-up, before any other thread runs (setenv
+// is not safe beside a reader): no compose table for the input method, which the game never
+// uses, and no D-Bus session started for SDL alone where the desktop has none.
+void prepareSdlEnvironment();
+
 // Opens the display. Throws std::runtime_error with a one-line reason when there is none.
 std::unique_ptr<Platform> makeSdlPlatform(const DisplayChoice& choice = {});
 
