@@ -180,9 +180,10 @@ void TGameForm::buildScene()
     EnableTimer = &make<Timer>("EnableTimer", 1500u, false);
     ProcessMessageTimer = &make<Timer>("ProcessMessageTimer", 50u, false);
     // The repaint tick does what the message loop does at every wake-up anyway, so it rides on the
-    // loop's other wake-ups (motion, clock, input, the pointer's frames) when one comes within a
-    // period; twenty wake-ups a second of its own were most of the game's processor use.
-    ProcessMessageTimer->setTolerance(ProcessMessageTimer->interval());
+    // loop's other wake-ups (motion, clock, input, the pointer's frames) and wakes the loop by itself
+    // only after two periods without one; twenty wake-ups a second of its own were most of the
+    // game's processor use.
+    ProcessMessageTimer->setTolerance(2 * ProcessMessageTimer->interval());
     ZeitTimer = &make<Timer>("ZeitTimer", 1000u, false);
     StartTimer = &make<Timer>("StartTimer", 3000u, true);
     ApplicationEvents1 = &make<toolkit::ApplicationEvents>("ApplicationEvents1");

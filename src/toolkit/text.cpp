@@ -91,24 +91,22 @@ Bitmap TtfTextRenderer::renderLine(const Font& font, std::string_view text)
 {
     TTF_Font* ttf = open(font);
     const std::string utf8 = displayText(text);
-    Bitmap mask(width(ttf, utf8), TTF_FontHeight(ttf), 0x00FFFFFFu);
-    if (mask.empty())
-        return mask;
-
-    Surface rendered(TTF_RenderUTF8_Blended(ttf, utf8.c_str(), SDL_Color { 255, 255, 255, 255 }));
+    Surface rendered(utf8.empty() ? nullptr : TTF_RenderUTF8_Blended(ttf, utf8.c_str(), SDL_Color { 255, 255, 255, 255 }));
     if (rendered && rendered->format->format != SDL_PIXELFORMAT_ARGB8888)
         rendered.reset(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!rendered)
-        return mask; // nothing drawable in it; the blank line keeps the layout intact
+    const int height = TTF_FontHeight(ttf);
+    // The rendered line is as wide as the text's advance and a line high; measuring it apart
+    // would shape the text twice (the countdown's, two hundred pixels high, once a second).
+    if (!rendered || rendered->w <= 0 || rendered->h != height)
+        return Bitmap(width(ttf, utf8), height, 0x00FFFFFFu); // nothing drawable: the blank line keeps the layout
 
+    Bitmap mask = Bitmap::unfilled(rendered->w, height);
     if (SDL_MUSTLOCK(rendered.get()))
         SDL_LockSurface(rendered.get());
-    const int w = std::min(mask.width, rendered->w);
-    const int h = std::min(mask.height, rendered->h);
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < mask.height; ++y) {
         const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rendered->pixels) + ptrdiff_t(y) * rendered->pitch);
         uint32_t* dst = &mask.at(0, y);
-        for (int x = 0; x < w; ++x)
+        for (int x = 0; x < mask.width; ++x)
             dst[x] = (src[x] & 0xFF000000u) | 0x00FFFFFFu;
     }
     if (SDL_MUSTLOCK(rendered.get()))

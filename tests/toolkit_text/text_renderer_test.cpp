@@ -96,7 +96,7 @@ TEST_F(TextRendererTest, MaskIsLineHighAndAsWideAsTheText)
 {
     for (const Font& font : { Font { "MS Sans Serif", 13, true }, Font { "Arial", 19, true }, Font { "DejaVu Sans", 15, false },
              Font { "Arial", 200, true } }) {
-        for (const char* sample : { "A", "Start", "Stop (14)", ">>>   G A M E   O V E R   <<<", "j", " " }) {
+        for (const char* sample : { "A", "Start", "Stop (14)", ">>>   G A M E   O V E R   <<<", "j", " ", " ((((2)))) " }) {
             SCOPED_TRACE(font.family + " " + std::to_string(font.pixelHeight) + " \"" + sample + "\"");
             const Bitmap mask = text().renderLine(font, sample);
             EXPECT_EQ(mask.height, text().lineHeight(font));
