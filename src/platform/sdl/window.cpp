@@ -137,6 +137,9 @@ void SdlBackend::raiseWindow() {
         return;
     }
     SDL_RaiseWindow(window_);  // also asks the window manager to activate it; on Wayland by xdg-activation
+    if (x11_) {
+        x11_->activate(window_);  // SDL's request may be refused as out of date
+    }
     // Without a window manager nobody else gives us the focus. Only a window that is really on the
     // screen may take it; the X server refuses any other, and that refusal ends the process.
     if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) && !windowManagerSeen_ && !nativeWayland_) {
@@ -189,6 +192,9 @@ void SdlBackend::restoreWindow() {
         return;
     }
     SDL_RestoreWindow(window_);
+    if (x11_) {
+        x11_->activate(window_);  // what takes the window out of the minimised state on GNOME
+    }
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) {
         awaitWindowState(SDL_WINDOW_MINIMIZED, false);
     }

@@ -41,6 +41,9 @@ X11Desktop::X11Desktop(_XDisplay* display) : display_(display) {
 }
 
 X11Desktop::~X11Desktop() {
+    if (timeWindow_) {
+        XDestroyWindow(display_, timeWindow_);
+    }
     XCloseDisplay(display_);
 }
 
@@ -138,6 +141,39 @@ void X11Desktop::askFullScreen(SDL_Window* window) {
     event.xclient.data.l[0] = add;
     event.xclient.data.l[1] = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False));
     event.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    XFlush(display_);
+}
+
+unsigned long X11Desktop::serverTime() {
+    if (!timeWindow_) {
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = PropertyChangeMask;
+        timeWindow_ = XCreateWindow(display_, DefaultRootWindow(display_), -1, -1, 1, 1, 0, 0, InputOnly,
+                                    CopyFromParent, CWEventMask, &attributes);
+    }
+    // Appending nothing changes nothing but still tells the time.
+    const unsigned char nothing = 0;
+    XChangeProperty(display_, timeWindow_, XInternAtom(display_, "_HENNIX_TIME", False), XA_STRING, 8,
+                    PropModeAppend, &nothing, 0);
+    XEvent event;
+    XWindowEvent(display_, timeWindow_, PropertyChangeMask, &event);
+    return event.xproperty.time;
+}
+
+void X11Desktop::activate(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = info.info.x11.window;
+    event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;  // from an application
+    event.xclient.data.l[1] = static_cast<long>(serverTime());
     XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
     XFlush(display_);
 }

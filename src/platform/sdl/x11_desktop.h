@@ -43,14 +43,24 @@ public:
     // Asks the window manager for full screen again (_NET_WM_STATE), with no step through a
     // window in between: weston through Xwayland drops full screen on a minimise and restore.
     void askFullScreen(SDL_Window* window);
+    // Asks the window manager to activate the window (_NET_ACTIVE_WINDOW), taking it out of the
+    // minimised state, with the server's time of now. SDL's own request carries the time of the
+    // last key or button pressed in the window, or of its creation; a window manager that keeps
+    // newer windows from losing the focus to older requests (GNOME's) refuses that one and only
+    // marks the window as wanting attention, so a minimised game stayed minimised there.
+    void activate(SDL_Window* window);
 
 private:
+    // The server's time of now, from a change to a property of a window of our own.
+    unsigned long serverTime();
+
     explicit X11Desktop(_XDisplay* display);
 
     _XDisplay* display_ = nullptr;
     int randrEventBase_ = -1;  // -1: no RandR 1.5
     std::optional<Rect> primary_;
     bool primaryKnown_ = false;
+    unsigned long timeWindow_ = 0;  // an unmapped window of ours, for serverTime()
 };
 
 } // namespace platform
