@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mutter_session.h"
+
+#include "ppm.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace e2e {
+namespace {
+
+bool onPath(const std::string& program)
+{
+    return run({"sh", "-c", "command -v " + program}) == 0;
+}
+
+std::string readFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// mutter picks Xwayland's display number itself and names it in its log.
+std::string xDisplayFromLog(const std::filesystem::path& log)
+{
+    const std::string text = readFile(log);
+    const std::string named = "Using public X11 display :";
+    const size_t at = text.find(named);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const size_t digits = at + named.size();
+    const size_t end = text.find_first_not_of("0123456789", digits);
+    return end == digits ? std::string() : ":" + text.substr(digits, end - digits);
+}
+
+// The authority file mutter writes for its Xwayland into the runtime folder.
+std::string xAuthorityIn(const std::filesystem::path& runtime)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(runtime, error)) {
+        if (entry.path().filename().string().starts_with(".mutter-Xwaylandauth.")) {
+            return entry.path().string();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<std::string> MutterSession::unavailable()
+{
+    // xev and weston-flower are the other windows the tests open.
+    for (const char* program :
+         {"mutter", "dbus-daemon", "Xwayland", "xprop", "xwininfo", "xdotool", "import", "xev", "weston-flower"}) {
+        if (!onPath(program)) {
+            return std::string(program) + " is not installed (scripts/install-deps --full)";
+        }
+    }
+    return std::nullopt;
+}
+
+MutterSession::MutterSession(int width, int height)
+{
+    char pattern[] = "/tmp/hennix-mutter-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    runtime_ = folder_ / "runtime";
+    std::filesystem::create_directory(runtime_);
+    std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
+    const std::string busAddress = "unix:path=" + (runtime_ / "bus").string();
+    SpawnOptions busOptions;
+    busOptions.log = (folder_ / "bus.log").string();
+    bus_ = std::make_unique<Process>(
+        clean({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + busAddress}), busOptions);
+    const auto end = Clock::now() + 20s;
+    while (Clock::now() < end && !std::filesystem::exists(runtime_ / "bus")) {
+        sleepFor(50ms);
+    }
+    const auto log = folder_ / "mutter.log";
+    SpawnOptions options;
+    options.log = log.string();
+    mutter_ = std::make_unique<Process>(clean({"DBUS_SESSION_BUS_ADDRESS=" + busAddress, "mutter", "--headless",
+                                               "--wayland", "--wayland-display=" + std::string(socketName),
+                                               "--virtual-monitor",
+                                               std::to_string(width) + "x" + std::to_string(height)}),
+                                        options);
+    while (Clock::now() < end && mutter_->running()) {
+        xDisplay_ = xDisplayFromLog(log);
+        xAuthority_ = xAuthorityIn(runtime_);
+        // Up once it manages the X screen too.
+        if (!xDisplay_.empty() && !xAuthority_.empty() && std::filesystem::exists(runtime_ / socketName) &&
+            xOutput({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos) {
+            ready_ = true;
+            return;
+        }
+        sleepFor(100ms);
+    }
+}
+
+MutterSession::~MutterSession()
+{
+    mutter_.reset();
+    bus_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+std::vector<std::string> MutterSession::clean(std::vector<std::string> argv) const
+{
+    const char* path = std::getenv("PATH");
+    std::vector<std::string> line{"env", "-i", std::string("PATH=") + (path ? path : "/usr/bin:/bin"),
+                                  "HOME=" + folder_.string(), "XDG_RUNTIME_DIR=" + runtime_.string(),
+                                  "XDG_CONFIG_HOME=" + folder_.string() + "/none", "SDL_AUDIODRIVER=dummy"};
+    line.insert(line.end(), argv.begin(), argv.end());
+    return line;
+}
+
+std::vector<std::string> MutterSession::client(const std::vector<std::string>& argv, bool xwayland) const
+{
+    std::vector<std::string> line;
+    if (xwayland) {
+        line = {"DISPLAY=" + xDisplay_, "XAUTHORITY=" + xAuthority_};
+    } else {
+        line = {"WAYLAND_DISPLAY=" + std::string(socketName)};
+    }
+    line.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + (runtime_ / "bus").string());
+    line.insert(line.end(), argv.begin(), argv.end());
+    return clean(line);
+}
+
+std::string MutterSession::xOutput(const std::vector<std::string>& argv)
+{
+    const auto file = folder_ / "x-output.txt";
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    SpawnOptions options;
+    options.log = file.string();
+    return run(client(argv, true), options) == 0 ? readFile(file) : std::string();
+}
+
+Shot MutterSession::captureWindow(unsigned long window)
+{
+    const auto file = folder_ / "window.ppm";
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    if (run(client({"import", "-window", std::to_string(window), "-depth", "8", "ppm:" + file.string()}, true)) != 0) {
+        return {};
+    }
+    return readPpm(file);
+}
+
+} // namespace e2e

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A private mutter desktop for one test, GNOME's compositor without its shell: the headless
+// backend with one virtual monitor, Xwayland for X clients, a session bus of its own (mutter
+// needs one). The headless seat has neither keyboard nor pointer, so nothing can be typed or
+// clicked there; what a test sees is the protocol, the X windows and their pictures.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "shot.h"
+
+namespace e2e {
+
+class MutterSession {
+public:
+    static constexpr const char* socketName = "wayland-mutter";
+
+    // Why no session can be had here, or nothing when one can.
+    static std::optional<std::string> unavailable();
+
+    MutterSession(int width, int height);
+    ~MutterSession();
+    MutterSession(const MutterSession&) = delete;
+    MutterSession& operator=(const MutterSession&) = delete;
+
+    bool ready() const { return ready_; }
+    const std::filesystem::path& folder() const { return folder_; }
+    // The command line that runs `argv` as a client of the session: natively, or through Xwayland.
+    std::vector<std::string> client(const std::vector<std::string>& argv, bool xwayland) const;
+    // Runs an X client of the session to its end; what it printed, empty when it failed.
+    std::string xOutput(const std::vector<std::string>& argv);
+    // The picture of one X window.
+    Shot captureWindow(unsigned long window);
+
+private:
+    std::vector<std::string> clean(std::vector<std::string> argv) const;
+
+    std::filesystem::path folder_;
+    std::filesystem::path runtime_;
+    std::string xDisplay_;
+    std::string xAuthority_;
+    std::unique_ptr<Process> bus_;
+    std::unique_ptr<Process> mutter_;
+    bool ready_ = false;
+};
+
+} // namespace e2e

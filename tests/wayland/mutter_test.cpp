@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real game on GNOME's compositor (mutter, headless, without GNOME's shell), natively and
+// through Xwayland: full screen from the start; when another window takes the focus the game
+// comes back in front through Xwayland, and natively asks to be activated without minimising;
+// SIGTERM ends it with 0.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "mutter_session.h"
+#include "process.h"
+#include "scene.h"
+
+namespace e2e {
+namespace {
+
+constexpr int screenWidth = 1024, screenHeight = 768;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string readFile(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool waitFor(Millis limit, const std::function<bool()>& test)
+{
+    for (const auto end = Clock::now() + limit; Clock::now() < end; sleepFor(100ms)) {
+        if (test()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(MutterTest, NativeFullScreenAsksToBeActivatedWhenAnotherWindowTakesTheFocus)
+{
+    if (const auto why = MutterSession::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    MutterSession mutter(screenWidth, screenHeight);
+    ASSERT_TRUE(mutter.ready()) << "mutter did not start; see " << mutter.folder() / "mutter.log";
+    SpawnOptions options;
+    options.log = (mutter.folder() / "hennix.log").string();
+    // The protocol log is what can be seen of a native window here.
+    Process game(mutter.client({"SDL_VIDEODRIVER=wayland", "WAYLAND_DEBUG=client", HENNIX_PROGRAM}, false), options);
+    const auto log = [&] { return readFile(options.log); };
+    const std::string size = std::to_string(screenWidth) + ", " + std::to_string(screenHeight);
+    ASSERT_TRUE(waitFor(20s, [&] {
+        const std::string text = log();
+        return contains(text, "set_fullscreen(") && contains(text, ".configure(" + size + ", array[") &&
+               contains(text, size + ", " + std::to_string(screenWidth * 4) + ", 1)") &&
+               contains(text, ".attach(wl_buffer@");
+    })) << "no full-screen frame shown; see " << options.log;
+    // Active, the game asks to keep the desktop's shortcuts (plain mutter allows that without asking).
+    ASSERT_TRUE(waitFor(10s, [&] { return contains(log(), "inhibit_shortcuts("); })) << "the game never became active";
+    sleepFor(4s);  // the start screen has taken the desktop
+
+    const size_t before = log().size();
+    {
+        Process other(mutter.client({"weston-flower"}, false));
+        EXPECT_TRUE(waitFor(5s, [&] {
+            const std::string since = log().substr(before);
+            return contains(since, "zwp_keyboard_shortcuts_inhibitor_v1@") && contains(since, ".activate(");
+        })) << "the game did not give the shortcuts back or did not ask to be activated";
+        sleepFor(1s);
+        EXPECT_TRUE(game.running()) << "the game ended";
+    }
+    // The other window gone, mutter gives the game the focus again.
+    EXPECT_TRUE(waitFor(5s, [&] { return contains(log().substr(before), "inhibit_shortcuts("); }))
+        << "the game did not become active again";
+    EXPECT_FALSE(contains(log(), "set_minimized")) << "minimised, which xdg-shell cannot undo";
+
+    game.signal(SIGTERM);
+    const auto code = game.waitExit(15s);
+    ASSERT_TRUE(code) << "the game did not end on SIGTERM";
+    EXPECT_EQ(*code, 0);
+}
+
+// xwininfo's and xprop's view of one window.
+struct XWindow {
+    std::string geometry;
+    std::string state;
+};
+
+TEST(MutterTest, XwaylandFullScreenComesBackInFrontOfAnotherWindow)
+{
+    if (const auto why = MutterSession::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    MutterSession mutter(screenWidth, screenHeight);
+    ASSERT_TRUE(mutter.ready()) << "mutter did not start; see " << mutter.folder() / "mutter.log";
+    SpawnOptions options;
+    options.log = (mutter.folder() / "hennix.log").string();
+    Process game(mutter.client({"SDL_VIDEODRIVER=x11", HENNIX_PROGRAM}, true), options);
+
+    unsigned long window = 0;
+    ASSERT_TRUE(waitFor(20s, [&] {
+        window = std::strtoul(mutter.xOutput({"xdotool", "search", "--pid", std::to_string(game.pid())}).c_str(), nullptr, 10);
+        return window != 0;
+    })) << "the game's window never showed";
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "0x%lx", window);
+    const auto look = [&] {
+        return XWindow{mutter.xOutput({"xwininfo", "-id", hex}), mutter.xOutput({"xprop", "-id", hex, "_NET_WM_STATE"})};
+    };
+    const auto fullScreen = [&](const XWindow& w) {
+        return contains(w.geometry, "Absolute upper-left X:  0\n") && contains(w.geometry, "Absolute upper-left Y:  0\n") &&
+               contains(w.geometry, "Width: " + std::to_string(screenWidth) + "\n") &&
+               contains(w.geometry, "Height: " + std::to_string(screenHeight) + "\n") &&
+               contains(w.state, "_NET_WM_STATE_FULLSCREEN") && !contains(w.state, "_NET_WM_STATE_HIDDEN");
+    };
+    // In front: the active window and the top of the stacking order.
+    const auto inFront = [&] {
+        const std::string root = mutter.xOutput({"xprop", "-root", "_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST_STACKING"});
+        const std::string active = "_NET_ACTIVE_WINDOW(WINDOW): window id # " + std::string(hex) + "\n";
+        const size_t stacking = root.find("_NET_CLIENT_LIST_STACKING");
+        return contains(root, active) && stacking != std::string::npos && root.rfind(hex) > stacking &&
+               root.find_first_of(",", root.rfind(hex)) == std::string::npos;
+    };
+    EXPECT_TRUE(waitFor(20s, [&] { return fullScreen(look()) && inFront(); }))
+        << "not full screen in front: " << look().geometry << look().state;
+    EXPECT_TRUE(waitFor(10s, [&] { return scene::statusCornerShown(mutter.captureWindow(window)); }))
+        << "the game's picture is not there";
+    sleepFor(4s);  // the start screen has taken the desktop
+
+    {
+        // mutter gives a new window the focus; the game minimises and restores itself to come back.
+        Process other(mutter.client({"xev", "-geometry", "300x200+10+10"}, true));
+        ASSERT_TRUE(waitFor(5s, [&] {
+            return !mutter.xOutput({"xdotool", "search", "--name", "^Event Tester$"}).empty();
+        })) << "the other window never showed";
+        EXPECT_TRUE(waitFor(5s, [&] { return fullScreen(look()) && inFront(); }))
+            << "the game did not come back in front: " << look().state
+            << mutter.xOutput({"xprop", "-root", "_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST_STACKING"});
+        EXPECT_TRUE(scene::statusCornerShown(mutter.captureWindow(window)));
+        EXPECT_TRUE(game.running()) << "the game ended";
+    }
+
+    game.signal(SIGTERM);
+    const auto code = game.waitExit(15s);
+    ASSERT_TRUE(code) << "the game did not end on SIGTERM";
+    EXPECT_EQ(*code, 0);
+}
+
+} // namespace
+} // namespace e2e
