@@ -150,4 +150,15 @@ Shot MutterSession::captureWindow(unsigned long window)
     return readPpm(file);
 }
 
+#ifdef MUTTER_INPUT_PROGRAM
+std::unique_ptr<Process> MutterSession::startInput(const std::vector<std::string>& commands, const std::string& log)
+{
+    std::vector<std::string> line{MUTTER_INPUT_PROGRAM};
+    line.insert(line.end(), commands.begin(), commands.end());
+    SpawnOptions options;
+    options.log = log;
+    return std::make_unique<Process>(client(line, false), options);
+}
+#endif
+
 } // namespace e2e

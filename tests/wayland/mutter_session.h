@@ -36,6 +36,9 @@ public:
     std::string xOutput(const std::vector<std::string>& argv);
     // The picture of one X window.
     Shot captureWindow(unsigned long window);
+    // Starts tests/wayland/mutter_input with these commands and returns at once; its keyboard and
+    // pointer stay plugged in while it runs (`sleep`).
+    std::unique_ptr<Process> startInput(const std::vector<std::string>& commands, const std::string& log);
 
 private:
     std::vector<std::string> clean(std::vector<std::string> argv) const;

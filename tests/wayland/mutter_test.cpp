@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "mutter_session.h"
@@ -24,6 +25,12 @@ namespace {
 constexpr int screenWidth = 1024, screenHeight = 768;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A request or event of the protocol log, such as "zwp_locked_pointer_v1@N.locked()".
+bool logged(const std::string& log, const std::string& object, const std::string& message)
+{
+    return std::regex_search(log, std::regex(object + "@[0-9]+\\." + message + "\\("));
+}
 
 std::string readFile(const std::string& file)
 {
@@ -83,6 +90,53 @@ TEST(MutterTest, NativeFullScreenAsksToBeActivatedWhenAnotherWindowTakesTheFocus
     const auto code = game.waitExit(15s);
     ASSERT_TRUE(code) << "the game did not end on SIGTERM";
     EXPECT_EQ(*code, 0);
+}
+
+// With a keyboard and a mouse plugged in (mutter's remote-desktop devices, there before the game
+// starts as on a real desktop), the lock holds natively: the game asks to keep the shortcuts, the
+// desktop's pointer is locked and the game reads its motion; SIGTERM gives both back.
+TEST(MutterTest, NativeLockTakesTheShortcutsAndThePointerThenGivesThemBack)
+{
+#ifndef MUTTER_INPUT_PROGRAM
+    GTEST_SKIP() << "the input tool was left out: GIO (libglib2.0-dev) was missing at configure time";
+#else
+    if (const auto why = MutterSession::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    MutterSession mutter(screenWidth, screenHeight);
+    ASSERT_TRUE(mutter.ready()) << "mutter did not start; see " << mutter.folder() / "mutter.log";
+    const auto inputLog = (mutter.folder() / "input.log").string();
+    // A key and a move plug the keyboard and the pointer in; sleeping keeps them there.
+    const auto devices = mutter.startInput({"key", "0xffe1", "move", "1", "1", "sleep", "120000"}, inputLog);
+    sleepFor(500ms);
+    ASSERT_TRUE(devices->running()) << "no remote-desktop session; see " << inputLog;
+
+    SpawnOptions options;
+    options.log = (mutter.folder() / "hennix.log").string();
+    Process game(mutter.client({"SDL_VIDEODRIVER=wayland", "WAYLAND_DEBUG=client", HENNIX_PROGRAM}, false), options);
+    const auto log = [&] { return readFile(options.log); };
+    // Plain mutter 43 answers the request for its user ("allowing" in its log) but never reports
+    // the inhibitor active; GNOME Shell asks the user first.
+    EXPECT_TRUE(waitFor(20s, [&] {
+        return logged(log(), "wl_keyboard", "enter") && logged(log(), "zwp_keyboard_shortcuts_inhibit_manager_v1", "inhibit_shortcuts");
+    })) << "the game never asked to keep the shortcuts; see " << options.log;
+    // The start screen takes the desktop after a few seconds.
+    ASSERT_TRUE(waitFor(15s, [&] { return logged(log(), "zwp_locked_pointer_v1", "locked"); }))
+        << "the desktop's pointer was never locked; see " << options.log;
+    const size_t before = log().size();
+    const auto moves = mutter.startInput({"move", "40", "0", "sleep", "200", "move", "0", "30", "sleep", "500"},
+                                         (mutter.folder() / "moves.log").string());
+    EXPECT_TRUE(waitFor(5s, [&] { return logged(log().substr(before), "zwp_relative_pointer_v1", "relative_motion"); }))
+        << "the game read no motion of the locked pointer";
+    EXPECT_TRUE(game.running()) << "the game ended";
+
+    game.signal(SIGTERM);
+    const auto code = game.waitExit(15s);
+    ASSERT_TRUE(code) << "the game did not end on SIGTERM";
+    EXPECT_EQ(*code, 0);
+    EXPECT_TRUE(logged(log().substr(before), "zwp_locked_pointer_v1", "destroy")) << "the pointer was not given back";
+    EXPECT_TRUE(logged(log().substr(before), "zwp_keyboard_shortcuts_inhibitor_v1", "destroy")) << "the shortcuts were not given back";
+#endif
 }
 
 // xwininfo's and xprop's view of one window.
