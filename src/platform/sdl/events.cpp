@@ -152,6 +152,11 @@ void SdlBackend::translate(const SDL_Event& e) {
         if (relative_ && e.motion.which == SDL_TOUCH_MOUSEID) {
             break;  // a touch: taken from its finger event below
         }
+        if (locked_ && !relative_ && e.motion.which != SDL_TOUCH_MOUSEID) {
+            // SDL locks only a pointer that was there when the lock was taken: a mouse that came
+            // later (plugged in during the game, mutter's remote desktop) is locked at its first move.
+            lockDesktopPointer(true);
+        }
         flushPointerWarp();  // a move of the program's own comes first
         if (relative_) {
             pointerMovedBy(e.motion.xrel, e.motion.yrel);
