@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string>
 
 #include "media/limits.h"
@@ -255,7 +256,8 @@ toolkit::Bitmap decodePixels(
     if (data.size() < stride * uint64_t(h.height - 1) + lastRow)
         throw DecodeError("the bitmap's pixel data are cut short");
 
-    toolkit::Bitmap out(h.width, h.height);
+    // Every pixel of every row is written below.
+    toolkit::Bitmap out = toolkit::Bitmap::unfilled(h.width, h.height);
     const Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]);
     const bool hasAlpha = h.masks[3] != 0 || (options.rgb32HasAlpha && h.bitCount == 32 && h.compression == Rgb);
     bool anyAlpha = false;
@@ -274,10 +276,22 @@ toolkit::Bitmap decodePixels(
             }
             break;
         }
-        case 24:
-            for (int x = 0; x < h.width; ++x)
+        case 24: {
+            // Four pixels from three little-endian words (blue, green, red, blue, ...) at a time: a
+            // screen-sized background is two million of them.
+            int x = 0;
+            for (; std::endian::native == std::endian::little && x + 4 <= h.width; x += 4) {
+                uint32_t w[3];
+                std::memcpy(w, src + 3 * x, sizeof w);
+                dst[x] = 0xFF000000u | (w[0] & 0xFFFFFFu);
+                dst[x + 1] = 0xFF000000u | w[0] >> 24 | (w[1] & 0xFFFFu) << 8;
+                dst[x + 2] = 0xFF000000u | w[1] >> 16 | (w[2] & 0xFFu) << 16;
+                dst[x + 3] = 0xFF000000u | w[2] >> 8;
+            }
+            for (; x < h.width; ++x)
                 dst[x] = toolkit::rgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
             break;
+        }
         case 16:
         case 32: {
             const int bytes = h.bitCount / 8;
