@@ -31,6 +31,10 @@ public:
     // the game alone. The steps after it keep their rhythm.
     uint32_t msToLatestStep(uint32_t now) const;
 
+    // The pointer a backend draws itself at `at`: this animation's image while it runs, else the
+    // hand over `handArea`, else the arrow.
+    DrawnPointer drawnAt(Point at, const Rect& handArea) const;
+
 private:
     std::shared_ptr<const AnimatedPointer> pointer_;
     size_t step_ = 0;

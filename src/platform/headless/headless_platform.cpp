@@ -210,17 +210,8 @@ std::optional<DrawnPointer> HeadlessPlatform::drawnPointer()
 {
     if (!drawsPointer_ || taskBarVisible_ || !windowExists_ || showCount_ < 0)
         return std::nullopt;
-    DrawnPointer drawn;
-    drawn.at = pointer_;
     animation_.advance(ticks());
-    if (animation_.running()) {
-        drawn.shape = DrawnPointer::Shape::Animated;
-        drawn.animated = animation_.pointer();
-        drawn.image = animation_.image();
-    } else if (handArea_.contains(pointer_.x, pointer_.y)) {
-        drawn.shape = DrawnPointer::Shape::Hand;
-    }
-    return drawn;
+    return animation_.drawnAt(pointer_, handArea_);
 }
 
 // --- Window -----------------------------------------------------------------------------------

@@ -196,16 +196,7 @@ std::optional<DrawnPointer> SdlBackend::drawnPointer() {
     if (!relative_ || showCount_ < 0) {
         return std::nullopt;
     }
-    DrawnPointer drawn;
-    drawn.at = pointer_;
-    if (animation_.running()) {
-        drawn.shape = DrawnPointer::Shape::Animated;
-        drawn.animated = animation_.pointer();
-        drawn.image = animation_.image();
-    } else if (handArea_.contains(pointer_.x, pointer_.y)) {
-        drawn.shape = DrawnPointer::Shape::Hand;
-    }
-    return drawn;
+    return animation_.drawnAt(pointer_, handArea_);
 }
 
 } // namespace platform
