@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -48,15 +49,26 @@ bool waitFor(Millis limit, const std::function<bool()>& test)
     return false;
 }
 
-TEST(MutterTest, NativeFullScreenAsksToBeActivatedWhenAnotherWindowTakesTheFocus)
-{
-    if (const auto why = MutterSession::unavailable()) {
-        GTEST_SKIP() << *why;
+// A headless mutter of its own for each test, and where the game's output goes.
+class MutterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const auto why = MutterSession::unavailable()) {
+            GTEST_SKIP() << *why;
+        }
+        session.emplace(screenWidth, screenHeight);
+        ASSERT_TRUE(session->ready()) << "mutter did not start; see " << session->folder() / "mutter.log";
+        options.log = (session->folder() / "hennix.log").string();
     }
-    MutterSession mutter(screenWidth, screenHeight);
-    ASSERT_TRUE(mutter.ready()) << "mutter did not start; see " << mutter.folder() / "mutter.log";
+
+    std::optional<MutterSession> session;
     SpawnOptions options;
-    options.log = (mutter.folder() / "hennix.log").string();
+};
+
+TEST_F(MutterTest, NativeFullScreenAsksToBeActivatedWhenAnotherWindowTakesTheFocus)
+{
+    MutterSession& mutter = *session;
     // The protocol log is what can be seen of a native window here.
     Process game(mutter.client({"SDL_VIDEODRIVER=wayland", "WAYLAND_DEBUG=client", HENNIX_PROGRAM}, false), options);
     const auto log = [&] { return readFile(options.log); };
@@ -95,24 +107,18 @@ TEST(MutterTest, NativeFullScreenAsksToBeActivatedWhenAnotherWindowTakesTheFocus
 // With a keyboard and a mouse plugged in (mutter's remote-desktop devices, there before the game
 // starts as on a real desktop), the lock holds natively: the game asks to keep the shortcuts, the
 // desktop's pointer is locked and the game reads its motion; SIGTERM gives both back.
-TEST(MutterTest, NativeLockTakesTheShortcutsAndThePointerThenGivesThemBack)
+TEST_F(MutterTest, NativeLockTakesTheShortcutsAndThePointerThenGivesThemBack)
 {
 #ifndef MUTTER_INPUT_PROGRAM
     GTEST_SKIP() << "the input tool was left out: GIO (libglib2.0-dev) was missing at configure time";
 #else
-    if (const auto why = MutterSession::unavailable()) {
-        GTEST_SKIP() << *why;
-    }
-    MutterSession mutter(screenWidth, screenHeight);
-    ASSERT_TRUE(mutter.ready()) << "mutter did not start; see " << mutter.folder() / "mutter.log";
+    MutterSession& mutter = *session;
     const auto inputLog = (mutter.folder() / "input.log").string();
     // A key and a move plug the keyboard and the pointer in; sleeping keeps them there.
     const auto devices = mutter.startInput({"key", "0xffe1", "move", "1", "1", "sleep", "120000"}, inputLog);
     sleepFor(500ms);
     ASSERT_TRUE(devices->running()) << "no remote-desktop session; see " << inputLog;
 
-    SpawnOptions options;
-    options.log = (mutter.folder() / "hennix.log").string();
     Process game(mutter.client({"SDL_VIDEODRIVER=wayland", "WAYLAND_DEBUG=client", HENNIX_PROGRAM}, false), options);
     const auto log = [&] { return readFile(options.log); };
     // Plain mutter 43 answers the request for its user ("allowing" in its log) but never reports
@@ -145,15 +151,9 @@ struct XWindow {
     std::string state;
 };
 
-TEST(MutterTest, XwaylandFullScreenComesBackInFrontOfAnotherWindow)
+TEST_F(MutterTest, XwaylandFullScreenComesBackInFrontOfAnotherWindow)
 {
-    if (const auto why = MutterSession::unavailable()) {
-        GTEST_SKIP() << *why;
-    }
-    MutterSession mutter(screenWidth, screenHeight);
-    ASSERT_TRUE(mutter.ready()) << "mutter did not start; see " << mutter.folder() / "mutter.log";
-    SpawnOptions options;
-    options.log = (mutter.folder() / "hennix.log").string();
+    MutterSession& mutter = *session;
     Process game(mutter.client({"SDL_VIDEODRIVER=x11", HENNIX_PROGRAM}, true), options);
 
     unsigned long window = 0;
