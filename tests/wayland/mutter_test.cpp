@@ -13,7 +13,6 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <regex>
 #include <string>
 
 #include "mutter_session.h"
@@ -30,7 +29,19 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 // A request or event of the protocol log, such as "zwp_locked_pointer_v1@N.locked()".
 bool logged(const std::string& log, const std::string& object, const std::string& message)
 {
-    return std::regex_search(log, std::regex(object + "@[0-9]+\\." + message + "\\("));
+    // Without std::regex, which GCC 12 warns about as uninitialized in the sanitizer build.
+    const std::string head = object + "@";
+    const std::string tail = "." + message + "(";
+    for (size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
+        size_t digits = at + head.size();
+        while (digits < log.size() && log[digits] >= '0' && log[digits] <= '9') {
+            ++digits;
+        }
+        if (digits > at + head.size() && log.compare(digits, tail.size(), tail) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string readFile(const std::string& file)
