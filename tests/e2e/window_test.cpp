@@ -48,8 +48,10 @@ TEST_P(WindowTest, CoversTheScreenShowsTheStatusCornerAndEndsOnSigterm)
 {
     const Desktop desktop = GetParam();
     startGame(desktop.width, desktop.height, desktop.windowManager);
-    const auto took = waitForFullScreen(x(), game().pid(), 2000ms);
-    ASSERT_TRUE(took) << "the window did not cover the " << desktop.width << "x" << desktop.height << " screen within 2 s";
+    // A wait, not a speed check (first_frame_bench measures that): under full load openbox has
+    // taken more than 2 s.
+    const auto took = waitForFullScreen(x(), game().pid(), 10000ms);
+    ASSERT_TRUE(took) << "the window did not cover the " << desktop.width << "x" << desktop.height << " screen within 10 s";
     std::cout << "window covered the screen after " << took->count() << " ms\n";
 
     Shot shot;
