@@ -48,7 +48,9 @@ int main(int argc, char** argv)
     keepLargeBlocksMapped();
     platform::prepareSdlEnvironment();
     // The fonts load while the display is opened and the window made; the first text waits for them.
-    toolkit::startLoadingFonts();
+    // The game draws with its form's font, that font bold, and Arial bold (the clock, the labels,
+    // the dialogs' icons).
+    toolkit::startLoadingFonts({ toolkit::Font {}, toolkit::Font { .bold = true }, toolkit::Font { .family = "Arial", .bold = true } });
     std::unique_ptr<platform::Platform> desktop;
     try {
         desktop = platform::makeSdlPlatform(commandLine.options.display);

@@ -8,6 +8,10 @@
 #include <map>
 #include <stdexcept>
 #include <tuple>
+#include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "toolkit/text_encoding.h"
 #include "toolkit/text_fonts.h"
@@ -44,6 +48,9 @@ public:
     int textWidth(const Font& font, std::string_view text) override;
     int lineHeight(const Font& font) override { return TTF_FontHeight(open(font)); }
     int ascent(const Font& font) override { return TTF_FontAscent(open(font)); }
+
+    // The faces asked for so far stay known; see FontLocator::release().
+    void releaseFontConfiguration() { locator_.release(); }
 
 private:
     TTF_Font* open(const Font& font);
@@ -126,21 +133,26 @@ std::future<std::unique_ptr<TextRenderer>>& fontsLoading()
 
 } // namespace
 
-void startLoadingFonts()
+void startLoadingFonts(std::vector<Font> fonts)
 {
     if (fontsLoading().valid())
         return;
-    fontsLoading() = std::async(std::launch::async, [] {
-        std::unique_ptr<TextRenderer> renderer = std::make_unique<TtfTextRenderer>();
-        Font bold;
-        bold.bold = true;
-        try {
-            renderer->lineHeight(Font {});
-            renderer->lineHeight(bold);
-        } catch (const std::exception&) {
-            // No such font: the first text that asks for it says so.
+    fontsLoading() = std::async(std::launch::async, [fonts = std::move(fonts)] {
+        auto renderer = std::make_unique<TtfTextRenderer>();
+        for (const Font& font : fonts) {
+            try {
+                renderer->lineHeight(font);
+            } catch (const std::exception&) {
+                // No such font: the first text that asks for it says so.
+            }
         }
-        return renderer;
+        renderer->releaseFontConfiguration();
+#if defined(__GLIBC__)
+        // The configuration was read on this thread, into a malloc arena of its own; give its
+        // pages back rather than keep them for a thread that is ending.
+        malloc_trim(0);
+#endif
+        return std::unique_ptr<TextRenderer>(std::move(renderer));
     });
 }
 

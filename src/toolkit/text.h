@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/bitmap.h"
 
@@ -33,9 +34,10 @@ public:
 // Throws std::runtime_error when no usable font is installed.
 std::unique_ptr<TextRenderer> makeTextRenderer();
 
-// Reads the font configuration and opens the default font on a thread of its own, to be done while
+// Reads the font configuration and opens the given fonts on a thread of its own, to be done while
 // the display is opened and the window made; the next makeTextRenderer() on this thread waits for it
-// and returns it (or throws its error).
-void startLoadingFonts();
+// and returns it (or throws its error). The configuration is let go once these fonts are found: give
+// every family the program draws with, so that none reads it again later.
+void startLoadingFonts(std::vector<Font> fonts);
 
 } // namespace toolkit

@@ -53,16 +53,22 @@ bool hasFamily(FcPattern* pattern, const std::string& family)
 
 } // namespace
 
-FontLocator::FontLocator()
-    : config_(FcInitLoadConfigAndFonts())
+FontLocator::FontLocator() { configuration(); }
+
+FontLocator::~FontLocator() { release(); }
+
+FcConfig* FontLocator::configuration()
 {
-    if (!config_)
+    if (!config_ && !(config_ = FcInitLoadConfigAndFonts()))
         throw std::runtime_error("Cannot read the font configuration (fontconfig)");
+    return config_;
 }
 
-FontLocator::~FontLocator()
+void FontLocator::release()
 {
-    FcConfigDestroy(config_);
+    if (config_)
+        FcConfigDestroy(config_);
+    config_ = nullptr;
 }
 
 std::optional<FontFace> FontLocator::match(const std::string& family, bool bold, bool exact)
@@ -75,11 +81,12 @@ std::optional<FontFace> FontLocator::match(const std::string& family, bool bold,
     FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddInteger(pattern.get(), FC_WIDTH, FC_WIDTH_NORMAL);
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config_, pattern.get(), FcMatchPattern);
+    FcConfig* config = configuration();
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
 
     FcResult result = FcResultNoMatch;
-    Pattern found(FcFontMatch(config_, pattern.get(), &result));
+    Pattern found(FcFontMatch(config, pattern.get(), &result));
     if (!found || result != FcResultMatch)
         return std::nullopt;
     if (exact && !hasFamily(found.get(), family))

@@ -31,8 +31,13 @@ public:
     // Throws std::runtime_error when no scalable font is installed at all.
     const FontFace& find(const std::string& family, bool bold);
 
+    // Lets go of the font configuration (about 0.7 MB in memory). The faces found so far stay
+    // known; the next family not yet found reads the configuration again.
+    void release();
+
 private:
     std::optional<FontFace> match(const std::string& family, bool bold, bool exact);
+    _FcConfig* configuration();
 
     _FcConfig* config_ = nullptr;
     std::map<std::pair<std::string, bool>, FontFace> found_;

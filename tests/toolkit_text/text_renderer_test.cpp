@@ -62,6 +62,16 @@ TEST(FontLocatorTest, WindowsFamiliesResolveToTheirLookAlikes)
     }
 }
 
+TEST(FontLocatorTest, FamiliesAreFoundAfterTheConfigurationIsLetGo)
+{
+    FontLocator fonts;
+    const std::string arial = fonts.find("Arial", true).file;
+    fonts.release();
+    EXPECT_EQ(fonts.find("Arial", true).file, arial) << "a face found before stays known";
+    EXPECT_EQ(std::filesystem::path(fonts.find("DejaVu Sans", false).file).filename(), "DejaVuSans.ttf")
+        << "a new family reads the configuration again";
+}
+
 TEST(FontLocatorTest, UnknownFamilyStillFindsAFace)
 {
     FontLocator fonts;
