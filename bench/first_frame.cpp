@@ -131,8 +131,12 @@ int main(int argc, char** argv)
     Figures game, others;
     for (int run = 0; run < runs; ++run) {
         measureOnce(server, display, empty, {HENNIX_PROGRAM}, game);
-        if (!other.empty())
+        std::fprintf(stderr, "run %2d: hennix %6.1f ms", run + 1, game.firstFrameMs.back());
+        if (!other.empty()) {
             measureOnce(server, display, empty, other, others);
+            std::fprintf(stderr, ", other %6.1f ms", others.firstFrameMs.back());
+        }
+        std::fputc('\n', stderr);
     }
     XCloseDisplay(display);
     report("hennix", game);
