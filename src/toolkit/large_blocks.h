@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Memory for pictures and the files they come from. A picture of the whole screen is megabytes;
-// such blocks are mapped on their own, aligned so that the kernel can back them with huge pages,
-// and given back to the system the moment they are freed. Touching a new block then costs a
-// handful of page faults instead of thousands, which was most of what loading a background cost,
-// and memory stays flat however often the backgrounds change.
+// such blocks are mapped on their own, their pages made in one call when they are mapped, and
+// given back to the system the moment they are freed. A new block then costs no page faults,
+// which were most of what loading a background cost, and memory stays flat however often the
+// backgrounds change.
+//
+// Not huge pages: on virtual machines whose host takes back the guest's free memory, a fresh huge
+// page took up to 30 ms to touch, in a third of the game's starts.
 #pragma once
 
 #include <cstddef>

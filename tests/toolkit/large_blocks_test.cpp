@@ -23,16 +23,13 @@ long residentKb()
 } // namespace
 
 // Blocks on both sides of the threshold, and sizes that are no whole number of pages: every byte
-// is usable, and the large ones start on a huge-page boundary.
-TEST(LargeBlocks, EverySizeIsUsableAndLargeOnesAreAligned)
+// is usable.
+TEST(LargeBlocks, EverySizeIsUsable)
 {
     for (size_t bytes : { size_t(1), toolkit::kLargeBlock - 1, toolkit::kLargeBlock, toolkit::kLargeBlock + 1, size_t(8294400), size_t(8294401) }) {
         std::vector<uint8_t, toolkit::LargeBlockAllocator<uint8_t>> block(bytes, 0x5A);
         EXPECT_EQ(block.front(), 0x5A) << bytes;
         EXPECT_EQ(block.back(), 0x5A) << bytes;
-        if (bytes >= toolkit::kLargeBlock) {
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(block.data()) % toolkit::kLargeBlock, 0u) << bytes;
-        }
     }
 }
 
