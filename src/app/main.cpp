@@ -12,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "media/picture.h"
 #include "platform/sdl/sdl_platform.h"
 #include "toolkit/text.h"
 
@@ -51,6 +52,9 @@ int main(int argc, char** argv)
     // The game draws with its form's font, that font bold, and Arial bold (the clock, the labels,
     // the dialogs' icons).
     toolkit::startLoadingFonts({ toolkit::Font {}, toolkit::Font { .bold = true }, toolkit::Font { .family = "Arial", .bold = true } });
+    // So is the first background.
+    if (const std::string background = firstBackgroundFile(commandLine.options, platform::runningProgramPath()); !background.empty())
+        media::startLoadingPicture(background);
     std::unique_ptr<platform::Platform> desktop;
     try {
         desktop = platform::makeSdlPlatform(commandLine.options.display);

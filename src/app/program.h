@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/command_line.h"
 #include "platform/platform.h"
@@ -11,6 +12,10 @@ namespace toolkit {
 class Application;
 }
 class TGameForm;
+
+// The file the game window shows first as its background ("" when there is none), for the
+// program at `programPath`, so that it can be read before the window exists (app/startup.cpp).
+std::string firstBackgroundFile(const LaunchOptions& launch, const std::string& programPath);
 
 class Program {
 public:

@@ -5,6 +5,7 @@
 #include "app/artwork.h"
 #include "app/game_form.h"
 #include "app/letter_language.h"
+#include "app/program.h"
 #include "app/unit_routines.h"
 #include "media/file_lookup.h"
 #include "media/media_places.h"
@@ -26,7 +27,28 @@ std::string programFolder(const std::string& programPath)
     return folder;
 }
 
+// A folder that programFolder lower-cased, as it is named on disk, capitals and all.
+std::string onDisk(const std::string& folder) { return media::findFolder(folder).value_or(folder); }
+
+// The places media files are found in, from the program's folder as programFolder gives it.
+media::MediaPlaces placesFor(const LaunchOptions& launch, const std::string& folder)
+{
+    return media::mediaPlaces(launch.userFolder, onDisk(folder));
+}
+
+// Background n's file in the places: its bitmap, else its JPEG; "" when there is neither.
+std::string backgroundFile(const media::MediaPlaces& places, int n)
+{
+    const std::string stem = "#_background" + std::to_string(n);
+    return media::findMedia(places, {stem + ".bmp", stem + ".jpg"}).value_or("");
+}
+
 } // namespace
+
+std::string firstBackgroundFile(const LaunchOptions& launch, const std::string& programPath)
+{
+    return backgroundFile(placesFor(launch, programFolder(programPath)), 1);
+}
 
 void TGameForm::FormCreate(Element*)
 {
@@ -35,9 +57,7 @@ void TGameForm::FormCreate(Element*)
     coverScreen();
 
     state.AppDir = programFolder(desktop.programPath());
-    // The folder was lower-cased; its real name may have capitals.
-    const std::string folder = media::findFolder(state.AppDir).value_or(state.AppDir);
-    mediaPlaces = media::mediaPlaces(launch.userFolder, folder);
+    mediaPlaces = placesFor(launch, state.AppDir);
     // A catch sound that exists but cannot be opened is reported once the window is ready;
     // the rest of the start-up still runs, so the hens have their pictures.
     std::exception_ptr failure;
@@ -48,7 +68,7 @@ void TGameForm::FormCreate(Element*)
     }
     // Every media file is found by its full path; the current directory only matters to files
     // named on their own.
-    desktop.setCurrentDirectory(folder);
+    desktop.setCurrentDirectory(onDisk(state.AppDir));
 
     try {
         loadBackground(1);
@@ -77,10 +97,9 @@ void TGameForm::coverScreen()
 
 bool TGameForm::loadBackground(int n)
 {
-    const std::string stem = "#_background" + std::to_string(n);
     // The first file found decides: a damaged bitmap does not fall back to the JPEG, nor a damaged
     // file of the user's to the default set.
-    const std::string found = mediaFile({stem + ".bmp", stem + ".jpg"});
+    const std::string found = backgroundFile(mediaPlaces, n);
     if (found.empty())
         return false;
     Background->setGraphic(media::loadPictureFile(found));

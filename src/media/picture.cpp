@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/picture.h"
 
+#include <future>
 #include <stdexcept>
+#include <utility>
 
 #include "media/bmp.h"
 #include "media/byte_reader.h"
@@ -12,7 +14,22 @@
 
 namespace media {
 
-std::shared_ptr<const toolkit::Graphic> loadPictureFile(const std::string& path)
+namespace {
+
+using Loaded = std::shared_ptr<const toolkit::Graphic>;
+
+struct Loading {
+    std::string path;
+    std::future<Loaded> result;
+};
+
+Loading& started()
+{
+    static Loading loading;
+    return loading;
+}
+
+Loaded loadNow(const std::string& path)
 {
     try {
         const bool bmp = endsWithIgnoringCase(path, ".bmp");
@@ -31,6 +48,23 @@ std::shared_ptr<const toolkit::Graphic> loadPictureFile(const std::string& path)
     } catch (const std::bad_alloc&) {
         throw std::runtime_error("Cannot load picture \"" + path + "\": there is not enough memory");
     }
+}
+
+} // namespace
+
+Loaded loadPictureFile(const std::string& path)
+{
+    Loading& loading = started();
+    if (loading.result.valid() && loading.path == path) {
+        Loading taken = std::exchange(loading, {});
+        return taken.result.get();
+    }
+    return loadNow(path);
+}
+
+void startLoadingPicture(const std::string& path)
+{
+    started() = { path, std::async(std::launch::async, loadNow, path) };
 }
 
 } // namespace media

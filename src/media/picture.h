@@ -15,4 +15,10 @@ namespace media {
 // Cannot load picture "#_background1.bmp": the bitmap header is damaged (unknown header size 66)
 std::shared_ptr<const toolkit::Graphic> loadPictureFile(const std::string& path);
 
+// Starts loadPictureFile(path) on a thread of its own, so that a picture needed soon is read
+// while the program does other things. The next loadPictureFile of the same path takes its result
+// or its error, waiting for it if need be. Call both from the same thread; a later start replaces
+// an earlier one that was not taken.
+void startLoadingPicture(const std::string& path);
+
 } // namespace media

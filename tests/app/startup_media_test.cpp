@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/program.h"
 #include "game/play.h"
+#include "media/picture.h"
 #include "toolkit/message_box.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +86,53 @@ TEST(StartupMedia, AFailingFileGivesOneErrorBoxAndTheHensStillHaveTheirPictures)
 }
 
 // The game lower-cases its folder's name; the media in the real folder are found all the same.
+// The program reads its first background before the window exists: the file must be the one the
+// window then shows, found the same way (the user's folder first, a bitmap before a JPEG).
+TEST(StartupMedia, TheBackgroundReadAheadIsTheOneTheWindowShows)
+{
+    MediaFolder program;
+    MediaFolder user;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const MediaFolder*, std::string>> files;
+        const MediaFolder* expectedFolder;
+        std::string expectedFile;
+    };
+    const Case cases[] = {
+        {"the program's bitmap", {{&program, "#_background1.bmp"}, {&program, "#_background1.jpg"}}, &program, "#_background1.bmp"},
+        {"the program's JPEG", {{&program, "#_background1.jpg"}}, &program, "#_background1.jpg"},
+        {"the user's file first", {{&program, "#_background1.bmp"}, {&user, "#_BACKGROUND1.JPG"}}, &user, "#_BACKGROUND1.JPG"},
+        {"none", {{&program, "#_background2.bmp"}}, nullptr, ""},
+    };
+    LaunchOptions launch;
+    launch.userFolder = user.path();
+    auto clear = [](const MediaFolder& folder) {
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            fs::remove(entry.path());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear(program);
+        clear(user);
+        for (const auto& [folder, name] : c.files)
+            folder->write(name, std::vector<uint8_t>{});
+        const std::string expected = c.expectedFolder ? (fs::path(c.expectedFolder->path()) / c.expectedFile).string() : "";
+        EXPECT_EQ(firstBackgroundFile(launch, program.programPath()), expected);
+    }
+
+    clear(program);
+    program.write("#_background1.bmp", plainBitmap(8, 6, BackgroundColour));
+    const std::string file = firstBackgroundFile({}, program.programPath());
+    ASSERT_FALSE(file.empty());
+    media::startLoadingPicture(file);
+    GameOptions options;
+    options.programPath = program.programPath();
+    GameDriver game(options);
+    game.runFor(10);
+    EXPECT_EQ(game.box(), nullptr);
+    EXPECT_EQ(game.pixel(600, 600), BackgroundColour);
+}
+
 TEST(StartupMedia, TheRealFolderIsFoundWhateverItsCapitals)
 {
     const char* const folders[] = {"games/hennix", "Games/hennix", "games/Hennix", "GAMES/HENNIX", "Games/Kids Corner/HeNNiX"};

@@ -162,6 +162,36 @@ TEST(LoadPictureFile, NamesTheFileAndTheReason)
     }
 }
 
+// A load started ahead gives the next load of its path what a load of its own would: the picture,
+// or the same error; a load of another path in between reads that file and leaves it waiting.
+TEST(LoadPictureFile, ALoadStartedAheadIsTakenByTheNextLoadOfItsPath)
+{
+    const std::string good = corpusDir() + "/bmp/valid/pal8.bmp";
+    const std::string other = corpusDir() + "/jpeg/valid/libjpeg-turbo-testorig.jpg";
+    const std::string damaged = corpusDir() + "/bmp/invalid/badheadersize.bmp";
+    const auto direct = media::loadPictureFile(good);
+
+    media::startLoadingPicture(good);
+    EXPECT_EQ(media::loadPictureFile(other)->size(), (toolkit::Size { 227, 149 }));
+    const auto ahead = media::loadPictureFile(good);
+    EXPECT_EQ(ahead->pixelsFor(ahead->size()).pixels, direct->pixelsFor(direct->size()).pixels);
+
+    std::string directError, aheadError;
+    try {
+        media::loadPictureFile(damaged);
+    } catch (const std::runtime_error& e) {
+        directError = e.what();
+    }
+    media::startLoadingPicture(damaged);
+    try {
+        media::loadPictureFile(damaged);
+    } catch (const std::runtime_error& e) {
+        aheadError = e.what();
+    }
+    EXPECT_FALSE(directError.empty());
+    EXPECT_EQ(aheadError, directError);
+}
+
 TEST(LoadPictureFile, ExtensionChoosesTheDecoder)
 {
     auto bmp = media::loadPictureFile(corpusDir() + "/bmp/valid/pal8.bmp");

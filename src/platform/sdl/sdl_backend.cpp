@@ -124,6 +124,10 @@ void SdlBackend::playSoundMemory(const uint8_t* data, size_t size) {
 }
 
 std::string SdlBackend::programPath() {
+    return runningProgramPath();
+}
+
+std::string runningProgramPath() {
     char path[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
     if (length <= 0 || static_cast<size_t>(length) >= sizeof path) {

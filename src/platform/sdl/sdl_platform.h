@@ -14,6 +14,9 @@ namespace platform {
 // uses, and no D-Bus session started for SDL alone where the desktop has none.
 void prepareSdlEnvironment();
 
+// The path of the running program's file, or "" when it cannot be read.
+std::string runningProgramPath();
+
 // Opens the display. Throws std::runtime_error with a one-line reason when there is none.
 std::unique_ptr<Platform> makeSdlPlatform(const DisplayChoice& choice = {});
 
