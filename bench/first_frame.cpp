@@ -4,7 +4,7 @@
 //
 //   first_frame_bench [runs] [-- other-program args...]
 //
-// A frame counts as shown when the pixels at a grid of points differ from the empty screen.
+// A frame counts as shown when the pixels of two rows differ from the empty screen.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <sys/resource.h>
@@ -23,22 +23,19 @@ namespace {
 
 using namespace e2e;
 
+// Two rows of the screen: the one through the game's Start button, where its first frame always
+// draws, and the middle one. Two requests a look, so that looking every millisecond takes little
+// from the X server and the processors the programs measured need.
 std::vector<unsigned long> samplePoints(Display* display, int width, int height)
 {
     std::vector<unsigned long> values;
-    Window root = DefaultRootWindow(display);
-    for (int gy = 1; gy <= 5; ++gy)
-        for (int gx = 1; gx <= 5; ++gx) {
-            XImage* image = XGetImage(display, root, width * gx / 6, height * gy / 6, 1, 1, AllPlanes, ZPixmap);
-            values.push_back(image ? XGetPixel(image, 0, 0) : 0);
-            if (image)
-                XDestroyImage(image);
-        }
-    // The game's Start button, where its first frame always draws.
-    XImage* image = XGetImage(display, root, 20, 12, 1, 1, AllPlanes, ZPixmap);
-    values.push_back(image ? XGetPixel(image, 0, 0) : 0);
-    if (image)
-        XDestroyImage(image);
+    for (const int y : {12, height / 2}) {
+        XImage* image = XGetImage(display, DefaultRootWindow(display), 0, y, unsigned(width), 1, AllPlanes, ZPixmap);
+        for (int x = 0; x < width; ++x)
+            values.push_back(image ? XGetPixel(image, x, 0) : 0);
+        if (image)
+            XDestroyImage(image);
+    }
     return values;
 }
 
