@@ -39,6 +39,14 @@ struct Bitmap {
     uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     uint32_t& at(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     bool empty() const { return width <= 0 || height <= 0; }
+    // Every pixel's alpha is 255. Reads every pixel.
+    bool opaque() const
+    {
+        for (const uint32_t p : pixels)
+            if (p >> 24 != 255)
+                return false;
+        return true;
+    }
 };
 
 // What a picture element shows. A graphic knows its size as soon as it exists; its pixels
@@ -54,17 +62,24 @@ public:
     virtual const Bitmap& pixelsFor(Size drawn) const = 0;
     // At the graphic's own size.
     const Bitmap& pixels() const { return pixelsFor(size()); }
+    // True when every pixel that pixelsFor gives is known to be opaque without looking at them
+    // again; false when that is not known.
+    virtual bool knownOpaque() const { return false; }
 };
 
 // A graphic whose pixels are in memory from the start.
 class BitmapGraphic final : public Graphic {
 public:
-    explicit BitmapGraphic(Bitmap bitmap) : bitmap_(std::move(bitmap)) {}
+    // Looks at every pixel once, where the graphic is made: a background read on a thread of its
+    // own is then ready to draw without the game's thread reading its megabytes again.
+    explicit BitmapGraphic(Bitmap bitmap) : bitmap_(std::move(bitmap)), opaque_(bitmap_.opaque()) {}
     Size size() const override { return {bitmap_.width, bitmap_.height}; }
     const Bitmap& pixelsFor(Size) const override { return bitmap_; }
+    bool knownOpaque() const override { return opaque_; }
 
 private:
     Bitmap bitmap_;
+    bool opaque_;
 };
 
 } // namespace toolkit

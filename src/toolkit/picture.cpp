@@ -122,7 +122,8 @@ const Bitmap* Picture::prepared(const Rect& target, bool smooth) const
                 clearKeyColour(cache_.bitmap, source);
         }
         const Bitmap& drawn = direct ? source : cache_.bitmap;
-        cache_.opaque = std::all_of(drawn.pixels.begin(), drawn.pixels.end(), [](uint32_t p) { return p >> 24 == 255; });
+        // Opaque pixels stay opaque at their own size and scaled to the nearest pixel.
+        cache_.opaque = (!transparent_ && !smooth && graphic_->knownOpaque()) || drawn.opaque();
         cache_.source = graphic_.get();
         cache_.width = target.width;
         cache_.height = target.height;

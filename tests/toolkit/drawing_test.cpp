@@ -87,6 +87,25 @@ TEST_F(DrawingTest, LeavesOutTheKeyColourOfTheBottomLeftPixel)
     EXPECT_EQ(pixel(101, 115), Key & 0xFFFFFF);
 }
 
+// A picture copies its pixels only when all are opaque; one clear pixel makes it blend, at its own
+// size and scaled.
+TEST_F(DrawingTest, APictureWithAClearPixelIsBlendedNotCopied)
+{
+    Bitmap b(4, 2, Ink);
+    b.at(0, 0) = 0x00FFFFFFu;
+    const auto graphic = std::make_shared<toolkit::BitmapGraphic>(b);
+    EXPECT_FALSE(graphic->knownOpaque());
+    EXPECT_TRUE(toolkit::BitmapGraphic(Bitmap(4, 2, Ink)).knownOpaque());
+    for (const int scale : {1, 10}) {
+        SCOPED_TRACE(scale);
+        p.setStretch(scale > 1);
+        p.setGraphic(graphic);
+        paint();
+        EXPECT_EQ(pixel(100, 100), toolkit::colors::BtnFace & 0xFFFFFF);
+        EXPECT_EQ(pixel(100 + 2 * scale, 100 + scale), Ink & 0xFFFFFF);
+    }
+}
+
 TEST_F(DrawingTest, ALifeIconOf32PixelsIsDrawnAt28)
 {
     p.setBounds(88, 10, 28, 28);
