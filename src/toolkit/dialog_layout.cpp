@@ -94,7 +94,7 @@ DialogLayout layoutDialog(TextRenderer& renderer, const std::string& caption, co
     const int buttonWidth = px(ButtonWidth), buttonHeight = px(ButtonHeight), minimumWidth = px(MinimumWidth);
     DialogLayout layout;
     layout.lineWidth = border;
-    layout.font = Font { "DejaVu Sans", px(15), false, rgb(0, 0, 0) };
+    layout.font = Font { kDialogFontFamily, px(15), false, rgb(0, 0, 0) };
     const Font& font = layout.font;
     const int lineHeight = renderer.lineHeight(font);
     layout.tabWidth = 8 * averageCharWidth(renderer, font);

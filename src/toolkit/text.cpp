@@ -137,6 +137,7 @@ void startLoadingFonts(std::vector<Font> fonts)
 {
     if (fontsLoading().valid())
         return;
+    fonts.push_back(Font { .family = kDialogFontFamily });
     fontsLoading() = std::async(std::launch::async, [fonts = std::move(fonts)] {
         auto renderer = std::make_unique<TtfTextRenderer>();
         for (const Font& font : fonts) {

@@ -11,6 +11,9 @@
 
 namespace toolkit {
 
+// The family the toolkit's own dialogs are drawn in, their title and their text.
+inline constexpr char kDialogFontFamily[] = "DejaVu Sans";
+
 struct Font {
     std::string family = "MS Sans Serif";
     int pixelHeight = 13;  // the character height in pixels
@@ -37,7 +40,8 @@ std::unique_ptr<TextRenderer> makeTextRenderer();
 // Reads the font configuration and opens the given fonts on a thread of its own, to be done while
 // the display is opened and the window made; the next makeTextRenderer() on this thread waits for it
 // and returns it (or throws its error). The configuration is let go once these fonts are found: give
-// every family the program draws with, so that none reads it again later.
+// every family the program draws with, so that none reads it again later. The dialogs' font is
+// always opened too.
 void startLoadingFonts(std::vector<Font> fonts);
 
 } // namespace toolkit
