@@ -4,22 +4,9 @@
 #include "ppm.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace e2e {
 namespace {
-
-bool onPath(const std::string& program)
-{
-    return run({"sh", "-c", "command -v " + program}) == 0;
-}
-
-std::string readFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // mutter picks Xwayland's display number itself and names it in its log.
 std::string xDisplayFromLog(const std::filesystem::path& log)
@@ -52,44 +39,38 @@ std::string xAuthorityIn(const std::filesystem::path& runtime)
 std::optional<std::string> MutterSession::unavailable()
 {
     // xev and weston-flower are the other windows the tests open.
-    for (const char* program :
-         {"mutter", "dbus-daemon", "Xwayland", "xprop", "xwininfo", "xdotool", "import", "xev", "weston-flower"}) {
-        if (!onPath(program)) {
-            return std::string(program) + " is not installed (scripts/install-deps --full)";
-        }
+    if (auto missing = missingProgram(
+            {"mutter", "dbus-daemon", "Xwayland", "xprop", "xwininfo", "xdotool", "import", "xev", "weston-flower"})) {
+        return missing;
     }
     return std::nullopt;
 }
 
 MutterSession::MutterSession(int width, int height)
 {
-    char pattern[] = "/tmp/hennix-mutter-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    runtime_ = folder_ / "runtime";
-    std::filesystem::create_directory(runtime_);
-    std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
-    const std::string busAddress = "unix:path=" + (runtime_ / "bus").string();
+    folders_ = makeSessionFolders("mutter");
+    const std::string busAddress = "unix:path=" + (folders_.runtime / "bus").string();
     SpawnOptions busOptions;
-    busOptions.log = (folder_ / "bus.log").string();
+    busOptions.log = (folders_.folder / "bus.log").string();
     bus_ = std::make_unique<Process>(
-        clean({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + busAddress}), busOptions);
+        cleanCommand(folders_, {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + busAddress}), busOptions);
     const auto end = Clock::now() + 20s;
-    while (Clock::now() < end && !std::filesystem::exists(runtime_ / "bus")) {
+    while (Clock::now() < end && !std::filesystem::exists(folders_.runtime / "bus")) {
         sleepFor(50ms);
     }
-    const auto log = folder_ / "mutter.log";
+    const auto log = folders_.folder / "mutter.log";
     SpawnOptions options;
     options.log = log.string();
-    mutter_ = std::make_unique<Process>(clean({"DBUS_SESSION_BUS_ADDRESS=" + busAddress, "mutter", "--headless",
+    mutter_ = std::make_unique<Process>(cleanCommand(folders_, {"DBUS_SESSION_BUS_ADDRESS=" + busAddress, "mutter", "--headless",
                                                "--wayland", "--wayland-display=" + std::string(socketName),
                                                "--virtual-monitor",
                                                std::to_string(width) + "x" + std::to_string(height)}),
                                         options);
     while (Clock::now() < end && mutter_->running()) {
         xDisplay_ = xDisplayFromLog(log);
-        xAuthority_ = xAuthorityIn(runtime_);
+        xAuthority_ = xAuthorityIn(folders_.runtime);
         // Up once it manages the X screen too.
-        if (!xDisplay_.empty() && !xAuthority_.empty() && std::filesystem::exists(runtime_ / socketName) &&
+        if (!xDisplay_.empty() && !xAuthority_.empty() && std::filesystem::exists(folders_.runtime / socketName) &&
             xOutput({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos) {
             ready_ = true;
             return;
@@ -103,17 +84,7 @@ MutterSession::~MutterSession()
     mutter_.reset();
     bus_.reset();
     std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-}
-
-std::vector<std::string> MutterSession::clean(std::vector<std::string> argv) const
-{
-    const char* path = std::getenv("PATH");
-    std::vector<std::string> line{"env", "-i", std::string("PATH=") + (path ? path : "/usr/bin:/bin"),
-                                  "HOME=" + folder_.string(), "XDG_RUNTIME_DIR=" + runtime_.string(),
-                                  "XDG_CONFIG_HOME=" + folder_.string() + "/none", "SDL_AUDIODRIVER=dummy"};
-    line.insert(line.end(), argv.begin(), argv.end());
-    return line;
+    std::filesystem::remove_all(folders_.folder, ignored);
 }
 
 std::vector<std::string> MutterSession::client(const std::vector<std::string>& argv, bool xwayland) const
@@ -124,14 +95,14 @@ std::vector<std::string> MutterSession::client(const std::vector<std::string>& a
     } else {
         line = {"WAYLAND_DISPLAY=" + std::string(socketName)};
     }
-    line.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + (runtime_ / "bus").string());
+    line.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folders_.runtime / "bus").string());
     line.insert(line.end(), argv.begin(), argv.end());
-    return clean(line);
+    return cleanCommand(folders_, line);
 }
 
 std::string MutterSession::xOutput(const std::vector<std::string>& argv)
 {
-    const auto file = folder_ / "x-output.txt";
+    const auto file = folders_.folder / "x-output.txt";
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
     SpawnOptions options;
@@ -141,7 +112,7 @@ std::string MutterSession::xOutput(const std::vector<std::string>& argv)
 
 Shot MutterSession::captureWindow(unsigned long window)
 {
-    const auto file = folder_ / "window.ppm";
+    const auto file = folders_.folder / "window.ppm";
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
     if (run(client({"import", "-window", std::to_string(window), "-depth", "8", "ppm:" + file.string()}, true)) != 0) {

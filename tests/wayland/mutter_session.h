@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "process.h"
+#include "session_common.h"
 #include "shot.h"
 
 namespace e2e {
@@ -29,7 +30,7 @@ public:
     MutterSession& operator=(const MutterSession&) = delete;
 
     bool ready() const { return ready_; }
-    const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& folder() const { return folders_.folder; }
     // The command line that runs `argv` as a client of the session: natively, or through Xwayland.
     std::vector<std::string> client(const std::vector<std::string>& argv, bool xwayland) const;
     // Runs an X client of the session to its end; what it printed, empty when it failed.
@@ -41,10 +42,7 @@ public:
     std::unique_ptr<Process> startInput(const std::vector<std::string>& commands, const std::string& log);
 
 private:
-    std::vector<std::string> clean(std::vector<std::string> argv) const;
-
-    std::filesystem::path folder_;
-    std::filesystem::path runtime_;
+    SessionFolders folders_;
     std::string xDisplay_;
     std::string xAuthority_;
     std::unique_ptr<Process> bus_;

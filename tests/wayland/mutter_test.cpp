@@ -9,9 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -42,12 +40,6 @@ bool logged(const std::string& log, const std::string& object, const std::string
         }
     }
     return false;
-}
-
-std::string readFile(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 bool waitFor(Millis limit, const std::function<bool()>& test)

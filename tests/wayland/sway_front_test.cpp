@@ -6,8 +6,6 @@
 
 #include <signal.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -74,8 +72,7 @@ TEST_P(SwayFrontTest, AnotherWorkspaceTakesTheScreenAndTheGameAsksToBeActivated)
             << "the game is not there on its workspace";
     }
     EXPECT_TRUE(game.running()) << "the game ended";
-    std::ifstream logFile(options.log);
-    const std::string log{std::istreambuf_iterator<char>(logFile), {}};
+    const std::string log = readFile(options.log);
     EXPECT_TRUE(contains(log, "xdg_activation_v1@")) << "no activation asked";
     EXPECT_FALSE(contains(log, "set_minimized")) << "minimised, which xdg-shell cannot undo";
 

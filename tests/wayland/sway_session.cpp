@@ -8,35 +8,21 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 namespace e2e {
 namespace {
-
-bool onPath(const std::string& program)
-{
-    return run({"sh", "-c", "command -v " + program}) == 0;
-}
 
 const passwd* testAccount()
 {
     return getpwnam(SwaySession::testUser);
 }
 
-std::string readFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 } // namespace
 
 std::optional<std::string> SwaySession::unavailable()
 {
-    for (const char* program : {"sway", "swaymsg", "grim", "Xwayland"}) {
-        if (!onPath(program)) {
-            return std::string(program) + " is not installed (scripts/install-deps --full)";
-        }
+    if (auto missing = missingProgram({"sway", "swaymsg", "grim", "Xwayland"})) {
+        return missing;
     }
     if (geteuid() == 0 && !testAccount()) {
         return std::string("sway does not run as root and there is no user ") + testUser + " (scripts/make-test-user)";
@@ -46,21 +32,17 @@ std::optional<std::string> SwaySession::unavailable()
 
 SwaySession::SwaySession(int width, int height, const std::string& extraConfig)
 {
-    char pattern[] = "/tmp/hennix-sway-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    runtime_ = folder_ / "runtime";
-    std::filesystem::create_directory(runtime_);
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
-                                              std::filesystem::perms::others_exec);
-    std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
+    folders_ = makeSessionFolders("sway");
+    std::filesystem::permissions(folders_.folder, std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                                      std::filesystem::perms::others_exec);
     if (geteuid() == 0) {
         if (const passwd* user = testAccount()) {
-            if (chown(runtime_.c_str(), user->pw_uid, user->pw_gid) != 0) {
+            if (chown(folders_.runtime.c_str(), user->pw_uid, user->pw_gid) != 0) {
                 return;
             }
         }
     }
-    const auto config = folder_ / "config";
+    const auto config = folders_.folder / "config";
     {
         std::ofstream out(config);
         out << "output HEADLESS-1 resolution " << width << 'x' << height << "\n"
@@ -72,17 +54,17 @@ SwaySession::SwaySession(int width, int height, const std::string& extraConfig)
     std::filesystem::permissions(config, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                              std::filesystem::perms::others_read);
     SpawnOptions options;
-    options.log = (folder_ / "sway.log").string();
+    options.log = (folders_.folder / "sway.log").string();
     sway_ = std::make_unique<Process>(asUser({"env", "WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1",
                                               "WLR_RENDERER=pixman", "sway", "-c", config.string()}),
                                       options);
     const auto end = Clock::now() + 20s;
     while (Clock::now() < end && sway_->running()) {
-        xDisplay_ = readFile(runtime_ / "x-display");
+        xDisplay_ = readFile(folders_.runtime / "x-display");
         while (!xDisplay_.empty() && xDisplay_.back() == '\n') {
             xDisplay_.pop_back();
         }
-        if (!xDisplay_.empty() && std::filesystem::exists(runtime_ / "wayland-1") && !capture().empty()) {
+        if (!xDisplay_.empty() && std::filesystem::exists(folders_.runtime / "wayland-1") && !capture().empty()) {
             ready_ = true;
             return;
         }
@@ -94,20 +76,20 @@ SwaySession::~SwaySession()
 {
     sway_.reset();
     std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    std::filesystem::remove_all(folders_.folder, ignored);
 }
 
 // A clean environment of the session; as the test user when we are root.
 std::vector<std::string> SwaySession::asUser(std::vector<std::string> argv) const
 {
-    const std::string home = folder_.string();
+    const std::string home = folders_.folder.string();
     std::vector<std::string> line;
     if (geteuid() == 0) {
         line = {"setpriv", std::string("--reuid=") + testUser, std::string("--regid=") + testUser, "--init-groups"};
     }
     for (const std::string& part :
          {std::string("env"), std::string("-i"), "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
-          "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_CONFIG_HOME=" + home + "/none",
+          "HOME=" + home, "XDG_RUNTIME_DIR=" + folders_.runtime.string(), "XDG_CONFIG_HOME=" + home + "/none",
           "XDG_DATA_HOME=" + home + "/data", std::string("SDL_AUDIODRIVER=dummy")}) {
         line.push_back(part);
     }
@@ -129,7 +111,7 @@ std::vector<std::string> SwaySession::client(const std::vector<std::string>& arg
 
 Shot SwaySession::capture()
 {
-    const auto file = runtime_ / "shot.ppm";
+    const auto file = folders_.runtime / "shot.ppm";
     std::vector<std::string> grim{"env", "WAYLAND_DISPLAY=wayland-1", "grim", "-t", "ppm", file.string()};
     if (run(asUser(grim)) != 0) {
         return {};
@@ -139,7 +121,7 @@ Shot SwaySession::capture()
 
 std::string SwaySession::tree()
 {
-    const auto file = folder_ / "tree.json";
+    const auto file = folders_.folder / "tree.json";
     SpawnOptions options;
     options.log = file.string();
     std::error_code ignored;
@@ -168,14 +150,14 @@ std::vector<std::string> wlInput(const std::vector<std::string>& commands)
 int SwaySession::input(const std::vector<std::string>& commands)
 {
     SpawnOptions options;
-    options.log = (folder_ / "input.log").string();
+    options.log = (folders_.folder / "input.log").string();
     return run(asUser(wlInput(commands)), options);
 }
 
 std::unique_ptr<Process> SwaySession::startInput(const std::vector<std::string>& commands)
 {
     SpawnOptions options;
-    options.log = (folder_ / "held-input.log").string();
+    options.log = (folders_.folder / "held-input.log").string();
     return std::make_unique<Process>(asUser(wlInput(commands)), options);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "process.h"
+#include "session_common.h"
 #include "shot.h"
 
 namespace e2e {
@@ -31,7 +32,7 @@ public:
     bool ready() const { return ready_; }
     // How sway ended, when it has.
     std::optional<int> ended() { return sway_->running() ? std::nullopt : sway_->waitExit(0ms); }
-    const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& folder() const { return folders_.folder; }
     // The command line that runs `argv` as a client of the session: natively, or through Xwayland.
     std::vector<std::string> client(const std::vector<std::string>& argv, bool xwayland) const;
 
@@ -50,8 +51,7 @@ public:
 private:
     std::vector<std::string> asUser(std::vector<std::string> argv) const;
 
-    std::filesystem::path folder_;
-    std::filesystem::path runtime_;
+    SessionFolders folders_;
     std::string xDisplay_;
     std::unique_ptr<Process> sway_;
     bool ready_ = false;

@@ -9,11 +9,6 @@
 namespace e2e {
 namespace {
 
-bool onPath(const std::string& program)
-{
-    return run({"sh", "-c", "command -v " + program}) == 0;
-}
-
 // Weston picks Xwayland's display number itself and names it in its log.
 std::string xDisplayFromLog(const std::filesystem::path& log)
 {
@@ -37,25 +32,19 @@ std::string xDisplayFromLog(const std::filesystem::path& log)
 
 std::optional<std::string> WestonSession::unavailable()
 {
-    for (const char* program : {"weston", "weston-screenshooter", "Xwayland", "convert"}) {
-        if (!onPath(program)) {
-            return std::string(program) + " is not installed (scripts/install-deps --full)";
-        }
+    if (auto missing = missingProgram({"weston", "weston-screenshooter", "Xwayland", "convert"})) {
+        return missing;
     }
     return std::nullopt;
 }
 
 WestonSession::WestonSession(int width, int height)
 {
-    char pattern[] = "/tmp/hennix-weston-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    runtime_ = folder_ / "runtime";
-    std::filesystem::create_directory(runtime_);
-    std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
-    std::filesystem::create_directory(folder_ / "shots");
-    const auto log = folder_ / "weston.log";
+    folders_ = makeSessionFolders("weston");
+    std::filesystem::create_directory(folders_.folder / "shots");
+    const auto log = folders_.folder / "weston.log";
     // --debug lets the screenshooter in.
-    weston_ = std::make_unique<Process>(clean({"weston", "--backend=headless-backend.so", "--use-pixman", "--xwayland",
+    weston_ = std::make_unique<Process>(cleanCommand(folders_, {"weston", "--backend=headless-backend.so", "--use-pixman", "--xwayland",
                                                "--socket=wayland-1", "--width=" + std::to_string(width),
                                                "--height=" + std::to_string(height), "--debug",
                                                "--log=" + log.string()}));
@@ -76,34 +65,24 @@ WestonSession::~WestonSession()
 {
     weston_.reset();
     std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-}
-
-std::vector<std::string> WestonSession::clean(std::vector<std::string> argv) const
-{
-    const char* path = std::getenv("PATH");
-    std::vector<std::string> line{"env", "-i", std::string("PATH=") + (path ? path : "/usr/bin:/bin"),
-                                  "HOME=" + folder_.string(), "XDG_RUNTIME_DIR=" + runtime_.string(),
-                                  "XDG_CONFIG_HOME=" + folder_.string() + "/none", "SDL_AUDIODRIVER=dummy"};
-    line.insert(line.end(), argv.begin(), argv.end());
-    return line;
+    std::filesystem::remove_all(folders_.folder, ignored);
 }
 
 std::vector<std::string> WestonSession::xClient(const std::vector<std::string>& argv) const
 {
     std::vector<std::string> line{"DISPLAY=" + xDisplay_};
     line.insert(line.end(), argv.begin(), argv.end());
-    return clean(line);
+    return cleanCommand(folders_, line);
 }
 
 // The screenshooter writes a PNG named after the time into its working folder.
 Shot WestonSession::capture()
 {
-    const auto shots = folder_ / "shots";
-    const auto ppm = folder_ / "shot.ppm";
+    const auto shots = folders_.folder / "shots";
+    const auto ppm = folders_.folder / "shot.ppm";
     std::error_code ignored;
     std::filesystem::remove(ppm, ignored);
-    const int code = run(clean({"WAYLAND_DISPLAY=wayland-1", "sh", "-c",
+    const int code = run(cleanCommand(folders_, {"WAYLAND_DISPLAY=wayland-1", "sh", "-c",
                                 "cd \"$1\" && rm -f ./*.png && weston-screenshooter && convert ./*.png \"ppm:$2\"",
                                 "capture", shots.string(), ppm.string()}));
     return code == 0 ? readPpm(ppm) : Shot{};

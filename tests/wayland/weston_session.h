@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "process.h"
+#include "session_common.h"
 #include "shot.h"
 
 namespace e2e {
@@ -29,17 +30,14 @@ public:
     WestonSession& operator=(const WestonSession&) = delete;
 
     bool ready() const { return ready_; }
-    const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& folder() const { return folders_.folder; }
     // The command line that runs `argv` as an X client of the session's Xwayland.
     std::vector<std::string> xClient(const std::vector<std::string>& argv) const;
     // The whole output, as weston's screenshooter sees it.
     Shot capture();
 
 private:
-    std::vector<std::string> clean(std::vector<std::string> argv) const;
-
-    std::filesystem::path folder_;
-    std::filesystem::path runtime_;
+    SessionFolders folders_;
     std::string xDisplay_;
     std::unique_ptr<Process> weston_;
     bool ready_ = false;

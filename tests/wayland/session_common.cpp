@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session_common.h"
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "process.h"
+
+namespace e2e {
+
+std::optional<std::string> missingProgram(std::initializer_list<const char*> programs)
+{
+    for (const char* program : programs) {
+        if (run({"sh", "-c", std::string("command -v ") + program}) != 0) {
+            return std::string(program) + " is not installed (scripts/install-deps --full)";
+        }
+    }
+    return std::nullopt;
+}
+
+std::string readFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+SessionFolders makeSessionFolders(const std::string& name)
+{
+    std::string pattern = "/tmp/hennix-" + name + "-XXXXXX";
+    SessionFolders folders;
+    folders.folder = mkdtemp(pattern.data());
+    folders.runtime = folders.folder / "runtime";
+    std::filesystem::create_directory(folders.runtime);
+    std::filesystem::permissions(folders.runtime, std::filesystem::perms::owner_all);
+    return folders;
+}
+
+std::vector<std::string> cleanCommand(const SessionFolders& folders, const std::vector<std::string>& argv)
+{
+    const char* path = std::getenv("PATH");
+    std::vector<std::string> line{"env", "-i", std::string("PATH=") + (path ? path : "/usr/bin:/bin"),
+                                  "HOME=" + folders.folder.string(), "XDG_RUNTIME_DIR=" + folders.runtime.string(),
+                                  "XDG_CONFIG_HOME=" + folders.folder.string() + "/none", "SDL_AUDIODRIVER=dummy"};
+    line.insert(line.end(), argv.begin(), argv.end());
+    return line;
+}
+
+} // namespace e2e

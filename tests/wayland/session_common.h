@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the desktop sessions of the tests share: the programs they need, a folder of their own with
+// a private runtime folder, and commands run without the test's environment.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// "<program> is not installed (...)" for the first of `programs` not on the PATH, or nothing.
+std::optional<std::string> missingProgram(std::initializer_list<const char*> programs);
+
+std::string readFile(const std::filesystem::path& file);
+
+// A new folder /tmp/hennix-<name>-XXXXXX, and in it the session's runtime folder (its
+// XDG_RUNTIME_DIR), which only its owner may enter.
+struct SessionFolders {
+    std::filesystem::path folder;
+    std::filesystem::path runtime;
+};
+SessionFolders makeSessionFolders(const std::string& name);
+
+// The command line that runs `argv` with nothing of the test's environment but its PATH: the
+// session's folder as home, its runtime folder, no desktop configuration, SDL's silent audio.
+std::vector<std::string> cleanCommand(const SessionFolders& folders, const std::vector<std::string>& argv);
+
+} // namespace e2e
