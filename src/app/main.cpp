@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     // The game draws with its form's font, that font bold, and Arial bold (the clock, the labels,
     // the dialogs' icons).
     toolkit::startLoadingFonts({ toolkit::Font {}, toolkit::Font { .bold = true }, toolkit::Font { .family = "Arial", .bold = true } });
-    // So is the first background.
+    // The first background is read meanwhile too; the window's start-up takes it from there.
     if (const std::string background = firstBackgroundFile(commandLine.options, platform::runningProgramPath()); !background.empty())
         media::startLoadingPicture(background);
     std::unique_ptr<platform::Platform> desktop;
