@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/text.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <future>
 #include <map>
-#include <stdexcept>
+#include <memory>
 #include <tuple>
 #include <vector>
 #if defined(__GLIBC__)
@@ -15,109 +13,105 @@
 
 #include "toolkit/text_encoding.h"
 #include "toolkit/text_fonts.h"
+#include "toolkit/text_glyphs.h"
 
 namespace toolkit {
 
 namespace {
 
-// SDL2_ttf counts its users; each renderer holds one share for as long as it lives.
-class TtfLibrary {
-public:
-    TtfLibrary()
-    {
-        if (TTF_Init() != 0)
-            throw std::runtime_error(std::string("Cannot start the font renderer: ") + TTF_GetError());
-    }
-    ~TtfLibrary() { TTF_Quit(); }
-    TtfLibrary(const TtfLibrary&) = delete;
-    TtfLibrary& operator=(const TtfLibrary&) = delete;
+// A line set out: each glyph with the column its pen position falls on.
+struct PlacedGlyph {
+    const Glyph* glyph;
+    int pen;
 };
 
-struct FontCloser {
-    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+struct Line {
+    std::vector<PlacedGlyph> glyphs;
+    int left = 0; // the leftmost column with ink or pen, 0 unless a glyph reaches left of the start
+    int right = 0; // the rightmost one, past the last advance or the last ink
+    int width() const { return right - left; }
 };
 
-struct SurfaceFreer {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFreer>;
-
-class TtfTextRenderer final : public TextRenderer {
+// The game's texts are Latin script: each character is its own glyph, set side by side with the
+// face's kerning. Glyphs are hinted, so advances and kerning are whole pixels.
+class FreeTypeTextRenderer final : public TextRenderer {
 public:
     Bitmap renderLine(const Font& font, std::string_view text) override;
-    int textWidth(const Font& font, std::string_view text) override;
-    int lineHeight(const Font& font) override { return TTF_FontHeight(open(font)); }
-    int ascent(const Font& font) override { return TTF_FontAscent(open(font)); }
+    int textWidth(const Font& font, std::string_view text) override { return layOut(open(font), text).width(); }
+    int lineHeight(const Font& font) override { return open(font).lineHeight(); }
+    int ascent(const Font& font) override { return open(font).ascent(); }
 
     // The faces asked for so far stay known; see FontLocator::release().
     void releaseFontConfiguration() { locator_.release(); }
 
 private:
-    TTF_Font* open(const Font& font);
-    static int width(TTF_Font* font, const std::string& utf8);
+    GlyphFace& open(const Font& font);
+    static Line layOut(GlyphFace& face, std::string_view text);
 
-    TtfLibrary library_; // declared first, so it outlives the fonts
+    GlyphLibrary library_; // declared first, so it outlives the faces
     FontLocator locator_;
     using Key = std::tuple<std::string, int, int, bool>; // file, face index, pixel height, bold
-    std::map<Key, std::unique_ptr<TTF_Font, FontCloser>> fonts_;
+    std::map<Key, std::unique_ptr<GlyphFace>> faces_;
 };
 
-TTF_Font* TtfTextRenderer::open(const Font& font)
+GlyphFace& FreeTypeTextRenderer::open(const Font& font)
 {
-    const FontFace& face = locator_.find(font.family, font.bold);
-    // At 72 dots per inch a point is a pixel, so the point size is the em height in pixels,
-    // which is what a Windows font of height -pixelHeight asks for.
+    const FontFace& found = locator_.find(font.family, font.bold);
     const int pixels = std::clamp(font.pixelHeight, 1, 4096);
-    const Key key { face.file, face.index, pixels, font.bold };
-    if (const auto it = fonts_.find(key); it != fonts_.end())
-        return it->second.get();
-
-    TTF_Font* opened = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
-    if (!opened)
-        throw std::runtime_error("Cannot open the font \"" + face.file + "\": " + TTF_GetError());
-    if (font.bold && !face.bold)
-        TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
-    fonts_.emplace(key, opened);
-    return opened;
+    const Key key { found.file, found.index, pixels, font.bold };
+    if (const auto it = faces_.find(key); it != faces_.end())
+        return *it->second;
+    auto face = std::make_unique<GlyphFace>(library_, found.file, found.index, pixels, font.bold && !found.bold);
+    return *faces_.emplace(key, std::move(face)).first->second;
 }
 
-int TtfTextRenderer::width(TTF_Font* font, const std::string& utf8)
+Line FreeTypeTextRenderer::layOut(GlyphFace& face, std::string_view text)
 {
-    int w = 0;
-    if (utf8.empty() || TTF_SizeUTF8(font, utf8.c_str(), &w, nullptr) != 0)
-        return 0;
-    return std::max(w, 0);
-}
-
-int TtfTextRenderer::textWidth(const Font& font, std::string_view text)
-{
-    return width(open(font), displayText(text));
-}
-
-Bitmap TtfTextRenderer::renderLine(const Font& font, std::string_view text)
-{
-    TTF_Font* ttf = open(font);
-    const std::string utf8 = displayText(text);
-    Surface rendered(utf8.empty() ? nullptr : TTF_RenderUTF8_Blended(ttf, utf8.c_str(), SDL_Color { 255, 255, 255, 255 }));
-    if (rendered && rendered->format->format != SDL_PIXELFORMAT_ARGB8888)
-        rendered.reset(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    const int height = TTF_FontHeight(ttf);
-    // The rendered line is as wide as the text's advance and a line high; measuring it apart
-    // would shape the text twice (the countdown's, two hundred pixels high, once a second).
-    if (!rendered || rendered->w <= 0 || rendered->h != height)
-        return Bitmap(width(ttf, utf8), height, 0x00FFFFFFu); // nothing drawable: the blank line keeps the layout
-
-    Bitmap mask = Bitmap::unfilled(rendered->w, height);
-    if (SDL_MUSTLOCK(rendered.get()))
-        SDL_LockSurface(rendered.get());
-    for (int y = 0; y < mask.height; ++y) {
-        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rendered->pixels) + ptrdiff_t(y) * rendered->pitch);
-        uint32_t* dst = &mask.at(0, y);
-        for (int x = 0; x < mask.width; ++x)
-            dst[x] = (src[x] & 0xFF000000u) | 0x00FFFFFFu;
+    face.forgetIfLarge(); // before the line takes references to kept glyphs
+    Line line;
+    const std::u32string characters = displayCharacters(text);
+    line.glyphs.reserve(characters.size());
+    int pen = 0; // 1/64 pixel
+    uint32_t previous = 0;
+    for (const char32_t character : characters) {
+        const uint32_t index = face.glyphIndex(character);
+        pen += face.kerning(previous, index);
+        previous = index;
+        const Glyph& glyph = face.glyph(index);
+        const int column = (pen + 32) >> 6;
+        if (glyph.width > 0) {
+            line.left = std::min(line.left, column + glyph.left);
+            line.right = std::max(line.right, column + glyph.left + glyph.width);
+        }
+        line.glyphs.push_back({ &glyph, column });
+        pen += glyph.advance;
+        line.right = std::max(line.right, (pen + 63) >> 6);
     }
-    if (SDL_MUSTLOCK(rendered.get()))
-        SDL_UnlockSurface(rendered.get());
+    return line;
+}
+
+Bitmap FreeTypeTextRenderer::renderLine(const Font& font, std::string_view text)
+{
+    GlyphFace& face = open(font);
+    const Line line = layOut(face, text);
+    const int height = face.lineHeight();
+    // White throughout; the glyphs' coverage is the alpha. Ink beyond the line's top or bottom (an
+    // accent on a capital in some faces) is cut off, so every line of a font stands equally high.
+    Bitmap mask(line.width(), height, 0x00FFFFFFu);
+    for (const PlacedGlyph& placed : line.glyphs) {
+        const Glyph& glyph = *placed.glyph;
+        const int x0 = placed.pen + glyph.left - line.left;
+        const int y0 = face.ascent() - glyph.top;
+        for (int y = std::max(0, -y0); y < glyph.height && y0 + y < height; ++y) {
+            const uint8_t* coverage = &glyph.coverage[size_t(y) * size_t(glyph.width)];
+            uint32_t* out = &mask.at(x0, y0 + y);
+            for (int x = 0; x < glyph.width; ++x) {
+                // Neighbours that touch (kerned pairs, emboldened glyphs) add up, as their ink does.
+                const uint32_t alpha = std::min<uint32_t>((out[x] >> 24) + coverage[x], 255);
+                out[x] = alpha << 24 | 0x00FFFFFFu;
+            }
+        }
+    }
     return mask;
 }
 
@@ -139,7 +133,7 @@ void startLoadingFonts(std::vector<Font> fonts)
         return;
     fonts.push_back(Font { .family = kDialogFontFamily });
     fontsLoading() = std::async(std::launch::async, [fonts = std::move(fonts)] {
-        auto renderer = std::make_unique<TtfTextRenderer>();
+        auto renderer = std::make_unique<FreeTypeTextRenderer>();
         for (const Font& font : fonts) {
             try {
                 renderer->lineHeight(font);
@@ -161,7 +155,7 @@ std::unique_ptr<TextRenderer> makeTextRenderer()
 {
     if (fontsLoading().valid())
         return fontsLoading().get();
-    return std::make_unique<TtfTextRenderer>();
+    return std::make_unique<FreeTypeTextRenderer>();
 }
 
 } // namespace toolkit

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text on the screen: fonts found through fontconfig, glyphs rendered by SDL2_ttf.
+// Text on the screen: fonts found through fontconfig, glyphs rendered by FreeType.
 #pragma once
 
 #include <memory>

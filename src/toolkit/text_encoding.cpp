@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/text_encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace toolkit {
@@ -131,6 +132,24 @@ std::string displayText(std::string_view text)
         }
     }
     return out;
+}
+
+std::u32string displayCharacters(std::string_view text)
+{
+    const std::string utf8 = displayText(text);
+    std::u32string characters;
+    characters.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t length = std::max<size_t>(sequenceLength(utf8, i), 1); // displayText gives valid UTF-8
+        const auto byte = [&](size_t k) { return uint32_t(uint8_t(utf8[i + k])); };
+        static constexpr uint32_t leadBits[] = { 0, 0x7F, 0x1F, 0x0F, 0x07 };
+        uint32_t code = byte(0) & leadBits[length];
+        for (size_t k = 1; k < length; ++k)
+            code = code << 6 | (byte(k) & 0x3Fu);
+        characters += char32_t(code);
+        i += length;
+    }
+    return characters;
 }
 
 } // namespace toolkit

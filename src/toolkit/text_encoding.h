@@ -14,4 +14,7 @@ bool isValidUtf8(std::string_view text);
 // none of them shows up as a box.
 std::string displayText(std::string_view text);
 
+// The characters of displayText(text), one code point each.
+std::u32string displayCharacters(std::string_view text);
+
 } // namespace toolkit

@@ -106,9 +106,12 @@ TEST_F(TextRendererTest, MaskIsLineHighAndAsWideAsTheText)
 {
     for (const Font& font : { Font { "MS Sans Serif", 13, true }, Font { "Arial", 19, true }, Font { "DejaVu Sans", 15, false },
              Font { "Arial", 200, true } }) {
-        for (const char* sample : { "A", "Start", "Stop (14)", ">>>   G A M E   O V E R   <<<", "j", " ", " ((((2)))) " }) {
+        // The accented capitals reach above the ascent of some faces; the line still shows them.
+        for (const std::string sample : { "A", "Start", "Stop (14)", ">>>   G A M E   O V E R   <<<", "j", " ", " ((((2)))) ",
+                 "\xC3\x85ngstr\xC3\xB6m \xC5\x81\xC3\xB3" "d\xC5\xBA \xC3\x89T\xC3\x89" }) {
             SCOPED_TRACE(font.family + " " + std::to_string(font.pixelHeight) + " \"" + sample + "\"");
             const Bitmap mask = text().renderLine(font, sample);
+            EXPECT_EQ(inkColumns(mask) > 0, sample.find_first_not_of(' ') != std::string::npos) << "ink where there are letters";
             EXPECT_EQ(mask.height, text().lineHeight(font));
             EXPECT_EQ(mask.width, text().textWidth(font, sample));
             EXPECT_GT(text().ascent(font), 0);
