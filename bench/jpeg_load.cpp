@@ -26,6 +26,7 @@
 #include "platform/headless/headless_platform.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
+#include "toolkit/large_blocks.h"
 #include "toolkit/picture.h"
 
 namespace {
@@ -93,7 +94,8 @@ struct Screen {
 };
 
 // What the game does: loadPictureFile when the background is set, and the decode that the first drawing
-// asks for, at the screen's size.
+// asks for, at the screen's size. Each picture replaces the one before, as a new background does, and
+// takes over the pages it gives up (toolkit/large_blocks.h).
 void LoadAndFirstDraw(benchmark::State& state, const Photo* photo)
 {
     for (auto _ : state) {
@@ -101,6 +103,22 @@ void LoadAndFirstDraw(benchmark::State& state, const Photo* photo)
         benchmark::DoNotOptimize(graphic->pixelsFor({ kScreenWidth, kScreenHeight }).pixels.data());
     }
     state.counters["file_MB"] = double(photo->bytes) / 1e6;
+}
+
+// The same for the first background, which has no picture's pages to take over: each load gets
+// fresh memory from the system.
+void FirstLoadAndFirstDraw(benchmark::State& state, const Photo* photo)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        toolkit::releaseSpareBlock();
+        state.ResumeTiming();
+        auto graphic = media::loadPictureFile(photo->path);
+        benchmark::DoNotOptimize(graphic->pixelsFor({ kScreenWidth, kScreenHeight }).pixels.data());
+        state.PauseTiming();
+        graphic.reset();
+        state.ResumeTiming();
+    }
 }
 
 // The same with the whole first repaint of the window: the picture scaled to the screen and copied
@@ -193,6 +211,7 @@ int main(int argc, char** argv)
     for (const Photo& p : photos()) {
         const int eighths = media::jpegScaleEighths({ p.width, p.height }, { kScreenWidth, kScreenHeight });
         benchmark::RegisterBenchmark(("LoadAndFirstDraw/" + p.name).c_str(), LoadAndFirstDraw, &p)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("FirstLoadAndFirstDraw/" + p.name).c_str(), FirstLoadAndFirstDraw, &p)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("LoadAndFirstRepaint/" + p.name).c_str(), LoadAndFirstRepaint, &p)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("LoadOnly/" + p.name).c_str(), LoadOnly, &p)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("LibjpegDecodeInProcess/" + p.name).c_str(), LibjpegDecodeInProcess, &p, 8)
@@ -208,27 +227,31 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     std::printf("\nLoad and first drawing at %d x %d against libjpeg's in-process decoding of the same file (ratios of\n"
-                "wall-clock and of processor time; with the repaint: the picture also scaled to the screen and copied\n"
-                "into the frame; peak: resident memory the load and first repaint add at their peak):\n",
+                "wall-clock and of processor time; ours: a background replacing another; first: the first background,\n"
+                "in fresh memory; with the repaint: the picture also scaled to the screen and copied into the frame;\n"
+                "peak: resident memory the first load and first repaint add at their peak):\n",
         kScreenWidth, kScreenHeight);
-    std::printf("%-17s %7s %5s %9s %10s %6s %6s %11s %10s %8s %10s\n", "photo", "file MB", "scale", "ours ms", "libjpeg ms", "ratio",
-        "cpu", "+repaint ms", "ratio, cpu", "peak MB", "libjpeg MB");
+    std::printf("%-17s %7s %5s %9s %10s %6s %6s %13s %11s %10s %8s %10s\n", "photo", "file MB", "scale", "ours ms", "libjpeg ms", "ratio",
+        "cpu", "first, ratio", "+repaint ms", "ratio, cpu", "peak MB", "libjpeg MB");
     Screen screen;
     for (const Photo& p : photos()) {
         const auto ours = collector.times.find("LoadAndFirstDraw/" + p.name);
+        const auto first = collector.times.find("FirstLoadAndFirstDraw/" + p.name);
         const auto repaint = collector.times.find("LoadAndFirstRepaint/" + p.name);
         const auto theirs = collector.times.find("LibjpegDecodeInProcess/" + p.name);
         const int eighths = media::jpegScaleEighths({ p.width, p.height }, { kScreenWidth, kScreenHeight });
+        toolkit::releaseSpareBlock();
         const int64_t peak = test_memory::peakResidentGrowth([&] { screen.loadAndDraw(p.path); });
         const int64_t theirPeak = test_memory::peakResidentGrowth([&] {
             std::vector<uint8_t> rgb;
             decodeWithLibjpeg(fileBytes(p.path), rgb, 8);
         });
-        if (ours == collector.times.end() || repaint == collector.times.end() || theirs == collector.times.end())
+        if (ours == collector.times.end() || first == collector.times.end() || repaint == collector.times.end() || theirs == collector.times.end())
             continue;
         const auto& t = theirs->second;
-        std::printf("%-17s %7.1f %3d/8 %9.1f %10.1f %6.2f %6.2f %11.1f %4.2f, %4.2f %8.1f %10.1f\n", p.name.c_str(), double(p.bytes) / 1e6,
-            eighths, ours->second.real, t.real, ours->second.real / t.real, ours->second.cpu / t.cpu, repaint->second.real,
+        std::printf("%-17s %7.1f %3d/8 %9.1f %10.1f %6.2f %6.2f %7.1f, %4.2f %11.1f %4.2f, %4.2f %8.1f %10.1f\n", p.name.c_str(),
+            double(p.bytes) / 1e6, eighths, ours->second.real, t.real, ours->second.real / t.real, ours->second.cpu / t.cpu,
+            first->second.real, first->second.real / t.real, repaint->second.real,
             repaint->second.real / t.real, repaint->second.cpu / t.cpu, double(peak) / 1024, double(theirPeak) / 1024);
     }
     removePhotos();

@@ -6,6 +6,7 @@
 
 #include "toolkit/action.h"
 #include "toolkit/form.h"
+#include "toolkit/large_blocks.h"
 #include "toolkit/message_box.h"
 #include "toolkit/text.h"
 #include "toolkit/timer.h"
@@ -245,6 +246,8 @@ void Application::waitForMessage(uint32_t maxMs)
     const uint32_t timeout = std::min(maxMs, timeToNextTimer());
     if (timeout == 0)
         return;
+    // Whatever was to be drawn is drawn: a picture freed on the way gives its memory back now.
+    releaseSpareBlock();
     platform_.waitEvent(timeout);
 }
 

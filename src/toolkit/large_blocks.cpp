@@ -2,6 +2,8 @@
 #include "toolkit/large_blocks.h"
 
 #include <atomic>
+#include <mutex>
+#include <utility>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -10,6 +12,21 @@ namespace toolkit {
 namespace {
 
 std::atomic<size_t> largestAskedFor { 0 };
+
+// The kept block, the larger of those freed since the loop last waited. Pictures are made on the
+// loading threads too.
+struct Spare {
+    void* block = nullptr;
+    size_t length = 0;
+};
+std::mutex spareLock;
+Spare spare;
+
+Spare takeSpare()
+{
+    std::lock_guard lock(spareLock);
+    return std::exchange(spare, Spare {});
+}
 
 size_t pageRounded(size_t bytes)
 {
@@ -26,6 +43,13 @@ void* mapLargeBlock(size_t bytes)
     const size_t length = pageRounded(bytes);
     if (length < bytes)
         throw std::bad_alloc();
+    if (const Spare kept = takeSpare(); kept.length >= length) {
+        if (kept.length > length)
+            munmap(static_cast<char*>(kept.block) + length, kept.length - length);
+        return kept.block;
+    } else if (kept.block) {
+        munmap(kept.block, kept.length);
+    }
     void* block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED)
         throw std::bad_alloc();
@@ -40,8 +64,22 @@ void* mapLargeBlock(size_t bytes)
 
 void unmapLargeBlock(void* block, size_t bytes) noexcept
 {
-    if (block)
-        munmap(block, pageRounded(bytes));
+    if (!block)
+        return;
+    Spare freed { block, pageRounded(bytes) };
+    {
+        std::lock_guard lock(spareLock);
+        if (freed.length > spare.length)
+            std::swap(freed, spare);
+    }
+    if (freed.block)
+        munmap(freed.block, freed.length);
+}
+
+void releaseSpareBlock() noexcept
+{
+    if (const Spare kept = takeSpare(); kept.block)
+        munmap(kept.block, kept.length);
 }
 
 size_t largestBlockAskedFor() { return largestAskedFor.load(std::memory_order_relaxed); }

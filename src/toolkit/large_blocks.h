@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Memory for pictures and the files they come from. A picture of the whole screen is megabytes;
 // such blocks are mapped on their own, their pages made in one call when they are mapped, and
-// given back to the system the moment they are freed. A new block then costs no page faults,
-// which were most of what loading a background cost, and memory stays flat however often the
+// given back to the system once they are freed. A new block then costs no page faults, which
+// were most of what loading a background cost, and memory stays flat however often the
 // backgrounds change.
+//
+// The block freed last is kept until the message loop next waits (releaseSpareBlock): a
+// background that replaces another is decoded into the pages of the one it replaces, which the
+// kernel need not clear again, and the game holds no more memory once it is idle.
 //
 // Not huge pages: on virtual machines whose host takes back the guest's free memory, a fresh huge
 // page took up to 30 ms to touch, in a third of the game's starts.
@@ -20,9 +24,11 @@ namespace toolkit {
 // Blocks of at least this many bytes are mapped on their own.
 constexpr size_t kLargeBlock = size_t(2) << 20;
 
-// Throws std::bad_alloc.
+// Throws std::bad_alloc. Its contents are undefined, as a heap block's are.
 void* mapLargeBlock(size_t bytes);
 void unmapLargeBlock(void* block, size_t bytes) noexcept;
+// Gives the kept block back to the system, if there is one.
+void releaseSpareBlock() noexcept;
 
 // The largest block asked for since the last reset: with it a test shows that no damaged file
 // makes a decoder ask for more than the limits allow.

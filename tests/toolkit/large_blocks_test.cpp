@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_platform.h"
+#include "toolkit/application.h"
 #include "toolkit/bitmap.h"
+#include "toolkit/large_blocks.h"
 
 namespace {
 
@@ -34,9 +38,13 @@ TEST(LargeBlocks, EverySizeIsUsable)
 }
 
 // A full-screen picture given up is memory given back: replacing backgrounds again and again
-// leaves the process no larger than one background does.
+// holds at most the one given up last, for the next picture, and that goes back too once the loop
+// waits.
 TEST(LargeBlocks, FreedPicturesGiveTheirMemoryBack)
 {
+    platform::headless::HeadlessPlatform desktop { { 800, 600 } };
+    toolkit::Application app { desktop };
+    toolkit::releaseSpareBlock();
     const long before = residentKb();
     for (int round = 0; round < 20; ++round) {
         toolkit::Bitmap background(1920, 1080, toolkit::rgb(round, 0, 0));
@@ -44,5 +52,29 @@ TEST(LargeBlocks, FreedPicturesGiveTheirMemoryBack)
         ASSERT_EQ(background.at(1919, 1079), toolkit::rgb(round, 0, 0));
         ASSERT_EQ(scaled.at(1279, 799), toolkit::rgb(0, round, 0));
     }
+    EXPECT_LT(residentKb() - before, 8100 + 2048) << "more kept than the background given up last";
+    app.waitForMessage(10);
     EXPECT_LT(residentKb() - before, 2048) << "resident memory grew by more than 2 MB";
+}
+
+// A background that replaces another is made in the pages the other gave up, not in fresh pages the
+// kernel clears first; a smaller picture takes the front of them. After the loop has waited, a new
+// picture gets fresh pages.
+TEST(LargeBlocks, APictureTakesOverThePagesOfTheOneItReplaces)
+{
+    platform::headless::HeadlessPlatform desktop { { 800, 600 } };
+    toolkit::Application app { desktop };
+    toolkit::releaseSpareBlock();
+    const auto firstPixel = [](const toolkit::Bitmap& bitmap) {
+        uint32_t value;
+        std::memcpy(&value, bitmap.pixels.data(), sizeof value); // what the pages hold, unwritten
+        return value;
+    };
+    { toolkit::Bitmap old(1920, 1080, toolkit::rgb(1, 2, 3)); }
+    EXPECT_EQ(firstPixel(toolkit::Bitmap::unfilled(1920, 1080)), toolkit::rgb(1, 2, 3));
+    { toolkit::Bitmap old(1920, 1080, toolkit::rgb(4, 5, 6)); }
+    EXPECT_EQ(firstPixel(toolkit::Bitmap::unfilled(1280, 800)), toolkit::rgb(4, 5, 6));
+    { toolkit::Bitmap old(1920, 1080, toolkit::rgb(7, 8, 9)); }
+    app.waitForMessage(10);
+    EXPECT_EQ(firstPixel(toolkit::Bitmap::unfilled(1920, 1080)), 0u);
 }
