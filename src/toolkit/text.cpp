@@ -33,7 +33,8 @@ struct Line {
 };
 
 // The game's texts are Latin script: each character is its own glyph, set side by side with the
-// face's kerning. Glyphs are hinted, so advances and kerning are whole pixels.
+// face's kerning. Hinted glyphs advance by whole pixels, emboldened ones by a fraction more; the
+// pen keeps 1/64 pixel and each glyph stands on the column nearest to it.
 class FreeTypeTextRenderer final : public TextRenderer {
 public:
     Bitmap renderLine(const Font& font, std::string_view text) override;
@@ -57,6 +58,7 @@ private:
 GlyphFace& FreeTypeTextRenderer::open(const Font& font)
 {
     const FontFace& found = locator_.find(font.family, font.bold);
+    // The em is the font's pixel height, what a Windows font of height -pixelHeight asks for.
     const int pixels = std::clamp(font.pixelHeight, 1, 4096);
     const Key key { found.file, found.index, pixels, font.bold };
     if (const auto it = faces_.find(key); it != faces_.end())
