@@ -33,8 +33,8 @@ struct Line {
 };
 
 // The game's texts are Latin script: each character is its own glyph, set side by side with the
-// face's kerning. Hinted glyphs advance by whole pixels, emboldened ones by a fraction more; the
-// pen keeps 1/64 pixel and each glyph stands on the column nearest to it.
+// face's kerning. Hinted glyphs advance by whole pixels, kerning and emboldening add fractions of
+// one: the pen keeps 1/64 pixel and each glyph stands on the column nearest to it.
 class FreeTypeTextRenderer final : public TextRenderer {
 public:
     Bitmap renderLine(const Font& font, std::string_view text) override;

@@ -79,7 +79,7 @@ uint32_t GlyphFace::glyphIndex(char32_t character) const
 int GlyphFace::kerning(uint32_t left, uint32_t right) const
 {
     FT_Vector delta {};
-    if (!kerns_ || left == 0 || right == 0 || FT_Get_Kerning(face_, left, right, FT_KERNING_DEFAULT, &delta) != 0)
+    if (!kerns_ || left == 0 || right == 0 || FT_Get_Kerning(face_, left, right, FT_KERNING_UNFITTED, &delta) != 0)
         return 0;
     return int(delta.x);
 }

@@ -53,7 +53,7 @@ public:
 
     // The face's glyph for a character; 0, its missing-glyph box, for one it lacks.
     uint32_t glyphIndex(char32_t character) const;
-    // The pen's move between two glyphs set side by side, in 1/64 pixel.
+    // The pen's move between two glyphs set side by side, in 1/64 pixel, not rounded to whole pixels.
     int kerning(uint32_t left, uint32_t right) const;
     // Rasterised once and kept: the reference stays valid until the next forgetIfLarge().
     const Glyph& glyph(uint32_t index);
