@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -115,10 +116,14 @@ XServer::XServer(const ServerSetup& setup) : width_(setup.width), height_(setup.
         SpawnOptions wmOptions;
         wmOptions.env = clientEnvironment();
         wmOptions.log = (folder_ / "openbox.log").string();
-        windowManager_ = std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable"}, wmOptions);
-        // openbox announces itself on the root window once it manages the screen.
+        // openbox announces itself on the root window early in its start-up, and a window mapped before
+        // the start-up ends may never be managed: the game then waits for good for its window to show.
+        // The command given with --startup runs once openbox handles requests.
+        const auto ready = folder_ / "openbox-ready";
+        windowManager_ = std::make_unique<Process>(
+            std::vector<std::string>{"openbox", "--sm-disable", "--startup", "/usr/bin/touch " + ready.string()}, wmOptions);
         const auto end = Clock::now() + 20s;
-        while (!x_->cardinal(DefaultRootWindow(x_->display), "_NET_SUPPORTING_WM_CHECK")) {
+        while (!std::filesystem::exists(ready) || !x_->cardinal(DefaultRootWindow(x_->display), "_NET_SUPPORTING_WM_CHECK")) {
             if (Clock::now() >= end || !windowManager_->running()) {
                 throw std::runtime_error("openbox did not start");
             }
