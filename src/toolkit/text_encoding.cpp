@@ -1,21 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/text_encoding.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace toolkit {
 
 namespace {
 
-// Length of the UTF-8 sequence starting at text[i], or 0 when it is malformed, overlong, a
-// surrogate or beyond U+10FFFF.
-size_t sequenceLength(std::string_view text, size_t i)
+// The UTF-8 sequence starting at text[i]: its length and its code point. The length is 0 when the
+// sequence is malformed, overlong, a surrogate or beyond U+10FFFF.
+struct Sequence {
+    size_t length;
+    char32_t code;
+};
+
+Sequence sequenceAt(std::string_view text, size_t i)
 {
     const auto byte = [&](size_t k) { return uint8_t(text[k]); };
     const uint8_t lead = byte(i);
     if (lead < 0x80)
-        return 1;
+        return { 1, lead };
     size_t length;
     uint32_t code;
     if (lead >= 0xC2 && lead <= 0xDF) {
@@ -28,18 +32,18 @@ size_t sequenceLength(std::string_view text, size_t i)
         length = 4;
         code = lead & 0x07u;
     } else {
-        return 0;
+        return { 0, 0 };
     }
     if (text.size() - i < length)
-        return 0;
+        return { 0, 0 };
     for (size_t k = 1; k < length; ++k) {
         if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
+            return { 0, 0 };
         code = code << 6 | (byte(i + k) & 0x3Fu);
     }
     if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    return length;
+        return { 0, 0 };
+    return { length, char32_t(code) };
 }
 
 bool isControl(uint8_t c)
@@ -103,7 +107,7 @@ void appendUtf8(std::string& out, uint32_t code)
 bool isValidUtf8(std::string_view text)
 {
     for (size_t i = 0; i < text.size();) {
-        const size_t length = sequenceLength(text, i);
+        const size_t length = sequenceAt(text, i).length;
         if (length == 0)
             return false;
         i += length;
@@ -140,14 +144,11 @@ std::u32string displayCharacters(std::string_view text)
     std::u32string characters;
     characters.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        const size_t length = std::max<size_t>(sequenceLength(utf8, i), 1); // displayText gives valid UTF-8
-        const auto byte = [&](size_t k) { return uint32_t(uint8_t(utf8[i + k])); };
-        static constexpr uint32_t leadBits[] = { 0, 0x7F, 0x1F, 0x0F, 0x07 };
-        uint32_t code = byte(0) & leadBits[length];
-        for (size_t k = 1; k < length; ++k)
-            code = code << 6 | (byte(k) & 0x3Fu);
-        characters += char32_t(code);
-        i += length;
+        const Sequence sequence = sequenceAt(utf8, i);
+        if (sequence.length == 0)
+            break; // displayText gives valid UTF-8
+        characters += sequence.code;
+        i += sequence.length;
     }
     return characters;
 }

@@ -102,6 +102,13 @@ TEST(DisplayTextTest, ConvertsAndCleansTheGamesText)
     }
 }
 
+TEST(DisplayTextTest, GivesOneCodePointPerCharacter)
+{
+    EXPECT_EQ(displayCharacters("gr\xFC\xDF"), U"gr\u00FC\u00DF") << "Latin-1";
+    EXPECT_EQ(displayCharacters("\xC5\x81\xC3\xB3" "d\xC5\xBA"), U"\u0141\u00F3d\u017A") << "two-byte UTF-8";
+    EXPECT_EQ(displayCharacters("5 \xE2\x82\xAC \xF0\x9F\x90\x94\t!"), U"5 \u20AC \U0001F414 !") << "three and four bytes, a tab";
+}
+
 TEST_F(TextRendererTest, MaskIsLineHighAndAsWideAsTheText)
 {
     for (const Font& font : { Font { "MS Sans Serif", 13, true }, Font { "Arial", 19, true }, Font { "DejaVu Sans", 15, false },
