@@ -167,11 +167,11 @@ TEST_F(SoundPlayerTest, ANewSoundCutsOffTheOldAndAChangedFileCountsAtItsNextPlay
     EXPECT_TRUE(hears(4000, from));
 }
 
-TEST_F(SoundPlayerTest, TheDeviceOpensWithASoundAndClosesAfterSilence)
+TEST_F(SoundPlayerTest, TheDeviceOpensAheadAndClosesAfterSilence)
 {
     player_.warmUp();
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(audioThreads(), 0) << "open before any sound";
+    EXPECT_TRUE(waitFor([] { return audioThreads() == 1; })) << "not opened ahead of the first sound";
+    ASSERT_TRUE(waitFor([] { return audioThreads() == 0; }, 4000ms)) << "still open with nothing played";
     player_.playFile(write("short.wav", levelWave(1000, 100)));
     ASSERT_TRUE(hears(1000, 0));
     EXPECT_EQ(audioThreads(), 1);
@@ -180,6 +180,28 @@ TEST_F(SoundPlayerTest, TheDeviceOpensWithASoundAndClosesAfterSilence)
     EXPECT_GE(std::chrono::steady_clock::now() - heard, 1000ms) << "closed too soon";
     player_.playFile(write("again.wav", levelWave(2000, 100)));
     EXPECT_TRUE(hears(2000, 0)) << "not opened again";
+}
+
+TEST_F(SoundPlayerTest, WithoutADeviceItSaysSoOnceAndPlaysWhenOneCameLater)
+{
+    // The disk driver cannot open its file in a folder that is not there: no device.
+    setenv("SDL_DISKAUDIOFILE", (folder_ / "not-there" / "device.raw").c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    player_.warmUp();
+    const std::string sound = write("sound.wav", levelWave(1000, 100));
+    for (int i = 0; i < 5; ++i) {
+        player_.playFile(sound);
+        std::this_thread::sleep_for(300ms);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("no sound"), std::string::npos) << said;
+    EXPECT_EQ(audioThreads(), 0);
+
+    setenv("SDL_DISKAUDIOFILE", (folder_ / "device.raw").c_str(), 1);
+    std::this_thread::sleep_for(1100ms);
+    player_.playFile(sound);
+    EXPECT_TRUE(hears(1000, 0)) << "the device that came later is not used";
 }
 
 } // namespace

@@ -17,6 +17,17 @@ namespace {
 // The device closes after this much silence, so that its thread does not wake the processor while
 // nothing plays.
 constexpr auto idleBeforeClosing = std::chrono::milliseconds(1500);
+// An open device asks for samples every few tens of milliseconds; one that has not asked for this long
+// plays nothing any more (its sound server went away).
+constexpr auto stallLimit = std::chrono::milliseconds(500);
+// How often the worker looks at an open device.
+constexpr auto deviceCheckEvery = std::chrono::milliseconds(250);
+// After the driver or the device failed, sounds are dropped this long before they are tried again.
+constexpr auto retryAfterFailure = std::chrono::seconds(1);
+
+int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 std::chrono::microseconds lengthOf(size_t samples, size_t from = 0) {
     const auto frames = static_cast<int64_t>((samples - std::min(from, samples)) / soundChannels);
@@ -100,9 +111,14 @@ void SoundPlayer::run() {
         const auto asked = [this] { return quit_ || warmUpAsked_ || request_.has_value(); };
         if (device_ == 0) {
             wake_.wait(lock, asked);
-        } else if (!wake_.wait_until(lock, closeAt_, asked)) {
+        } else if (!wake_.wait_until(lock, std::min(closeAt_, Clock::now() + deviceCheckEvery), asked)) {
             lock.unlock();
-            closeDeviceWhenSilent();
+            if (!deviceWorks()) {
+                closeDevice();
+                audioDown();
+            } else if (Clock::now() >= closeAt_) {
+                closeDeviceWhenSilent();
+            }
             lock.lock();
             continue;
         }
@@ -114,23 +130,25 @@ void SoundPlayer::run() {
         lock.unlock();
         if (request) {
             serve(*request);
-        } else {
-            audioUp();
+        } else if (audioUp() && openDevice()) {
+            closeAt_ = Clock::now() + idleBeforeClosing;
         }
         lock.lock();
     }
     lock.unlock();
     closeDevice();
+    audioDown();
+    quietAlsa_.reset();
     lastFile_ = {};
     memorySounds_.clear();
     ding_.reset();
-    if (audio_ == Audio::Up) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    audio_ = Audio::Down;
 }
 
 void SoundPlayer::serve(const Request& request) {
+    if (device_ != 0 && !deviceWorks()) {
+        closeDevice();
+        audioDown();
+    }
     if (!audioUp()) {
         return;
     }
@@ -148,10 +166,38 @@ void SoundPlayer::serve(const Request& request) {
 }
 
 bool SoundPlayer::audioUp() {
-    if (audio_ == Audio::Down) {
-        audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? Audio::Up : Audio::Unavailable;
+    if (audioUp_) {
+        return true;
     }
-    return audio_ == Audio::Up;
+    if (Clock::now() < retryAt_) {
+        return false;
+    }
+    if (!quietAlsa_) {
+        quietAlsa_.emplace();
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        sayNoSound();
+        retryAt_ = Clock::now() + retryAfterFailure;
+        return false;
+    }
+    audioUp_ = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    alsa_ = driver && std::strcmp(driver, "alsa") == 0;
+    return true;
+}
+
+void SoundPlayer::audioDown() {
+    if (audioUp_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioUp_ = false;
+    }
+}
+
+void SoundPlayer::sayNoSound() {
+    if (!noSoundSaid_) {
+        noSoundSaid_ = true;
+        std::fprintf(stderr, "Hennix: no sound (%s)\n", SDL_GetError());
+    }
 }
 
 bool SoundPlayer::openDevice() {
@@ -166,11 +212,26 @@ bool SoundPlayer::openDevice() {
     wanted.callback = fill;
     wanted.userdata = this;
     SDL_AudioSpec obtained {};
+    lastFillNs_.store(nowNs(), std::memory_order_relaxed);
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device_ != 0) {
-        SDL_PauseAudioDevice(device_, 0);
+    if (device_ == 0) {
+        // No device behind the driver (ALSA's fallback on a machine without sound card or server):
+        // the driver goes too, with its hot-plug thread.
+        sayNoSound();
+        audioDown();
+        retryAt_ = Clock::now() + retryAfterFailure;
+        return false;
     }
-    return device_ != 0;
+    lastFillNs_.store(nowNs(), std::memory_order_relaxed);
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+bool SoundPlayer::deviceWorks() {
+    if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) {
+        return false;
+    }
+    return nowNs() - lastFillNs_.load(std::memory_order_relaxed) < std::chrono::nanoseconds(stallLimit).count();
 }
 
 void SoundPlayer::closeDeviceWhenSilent() {
@@ -185,6 +246,9 @@ void SoundPlayer::closeDeviceWhenSilent() {
         return;
     }
     closeDevice();
+    if (alsa_) {
+        audioDown();
+    }
 }
 
 void SoundPlayer::closeDevice() {
@@ -243,6 +307,7 @@ SoundPlayer::Sound SoundPlayer::defaultSound() {
 
 void SoundPlayer::fill(void* userdata, uint8_t* stream, int length) {
     auto& player = *static_cast<SoundPlayer*>(userdata);
+    player.lastFillNs_.store(nowNs(), std::memory_order_relaxed);
     auto* out = reinterpret_cast<int16_t*>(stream);
     const size_t wanted = static_cast<size_t>(length) / sizeof(int16_t);
     size_t given = 0;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One sound at a time on one SDL audio device. A worker thread reads and decodes the sounds and opens
 // and closes the device, so that a request costs the game's thread no more than a lock and a signal,
-// whatever the file's length.
+// whatever the file's length. A device that stops asking for samples (its sound server went away) or
+// that SDL reports removed is closed, and the next sound opens a fresh one.
 #pragma once
 
+#include "platform/sdl/alsa_messages.h"
 #include "platform/sdl/sound_decode.h"
 
 #include <atomic>
@@ -28,7 +30,8 @@ public:
     SoundPlayer& operator=(const SoundPlayer&) = delete;
     ~SoundPlayer();
 
-    // Loads the audio driver ahead of the first sound; the device itself opens with a sound.
+    // Loads the audio driver and opens the device ahead of the first sound; where that fails, says
+    // once on standard error that there is no sound, and lets the driver go until the next sound.
     void warmUp();
     void stop();
     // The file is checked at each play: decoded again when its size or modification time changed.
@@ -57,9 +60,12 @@ private:
     void run();
     void serve(const Request& request);
     bool audioUp();
+    void audioDown();
     bool openDevice();
+    bool deviceWorks();
     void closeDeviceWhenSilent();
     void closeDevice();
+    void sayNoSound();
     Sound fileSound(const std::string& path);
     Sound memorySound(const uint8_t* data, size_t size);
     Sound defaultSound();
@@ -79,8 +85,11 @@ private:
     std::atomic<uint64_t> generation_ {0};
 
     // The worker's own.
-    enum class Audio { Down, Up, Unavailable };
-    Audio audio_ = Audio::Down;
+    std::optional<QuietAlsa> quietAlsa_;
+    bool audioUp_ = false;
+    bool alsa_ = false;  // SDL's ALSA driver, whose hot-plug thread wakes the processor while it is loaded
+    Clock::time_point retryAt_;  // after a failure, the driver is not tried again before this
+    bool noSoundSaid_ = false;
     uint32_t device_ = 0;
     Clock::time_point closeAt_;
     struct FileSound {
@@ -96,6 +105,9 @@ private:
     };
     std::unordered_map<const uint8_t*, MemorySound> memorySounds_;
     Sound ding_;
+
+    // Written by the audio thread at each call, read by the worker.
+    std::atomic<int64_t> lastFillNs_ {0};
 
     // The audio thread's, changed by the worker under the device's lock.
     Sound playing_;
