@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/letter_language.h"
+#include "app/translation.h"
 #include "media/media_places.h"
 
 namespace {
@@ -12,8 +13,11 @@ namespace {
 constexpr double kMinScale = 1;
 constexpr double kMaxScale = 8;
 
+// The output of hennix --help.
 const char* const kUsage =
-    "Usage: hennix [OPTION]...\n"
+    // TRANSLATORS: the output of hennix --help. Keep the option names, the values (x11, wayland,
+    // the language codes) and the variables' names as they are, and the lines within 80 columns.
+    N_("Usage: hennix [OPTION]...\n"
     "A full-screen game for young children: catch the hens with the pointer,\n"
     "or by typing the letter under them.\n"
     "\n"
@@ -34,7 +38,7 @@ const char* const kUsage =
     "  XDG_DATA_HOME      the family's own pictures and sounds are looked for first\n"
     "                     in $XDG_DATA_HOME/hennix, by default ~/.local/share/hennix\n"
     "\n"
-    "In the game, Esc, Return or Space starts a round and F1 shows the help.\n";
+    "In the game, Esc, Return or Space starts a round and F1 shows the help.\n");
 
 std::optional<double> parseScale(const std::string& text)
 {
@@ -113,49 +117,87 @@ std::function<bool(const std::string&, LaunchOptions&)> storing(Parse parse, Set
     };
 }
 
-const std::vector<ValueOption>& valueOptions()
+// Made afresh for each command line: their texts are in the language chosen for it.
+std::vector<ValueOption> valueOptions()
 {
-    static const std::vector<ValueOption> options = {
-        {"--scale", "HENNIX_SCALE", "a number from 1 to 8, such as 1.25",
+    return {
+        {"--scale", "HENNIX_SCALE", _("a number from 1 to 8, such as 1.25"),
          storing(parseScale, [](LaunchOptions& o, double scale) { o.display.scale = scale; })},
-        {"--backend", "HENNIX_BACKEND", "x11 or wayland",
+        // TRANSLATORS: x11 and wayland are values to type; keep them as they are.
+        {"--backend", "HENNIX_BACKEND", _("x11 or wayland"),
          storing(parseBackend, [](LaunchOptions& o, platform::VideoBackend backend) { o.display.backend = backend; })},
-        {"--language", "HENNIX_LANGUAGE", "one of " + knownLanguages() + " (or a locale such as pt_BR)",
+        // TRANSLATORS: %s is the list of language codes: cs, da, de, en-gb, ...
+        {"--language", "HENNIX_LANGUAGE", formatText(_("one of %s (or a locale such as pt_BR)"), {knownLanguages()}),
          storing(parseLanguage, [](LaunchOptions& o, const std::string& language) { o.language = language; })},
     };
-    return options;
 }
 
 CommandLine fail(const std::string& line)
 {
     CommandLine result;
     result.action = CommandLine::Action::Fail;
-    result.message = "hennix: " + line + " (try hennix --help)";
+    // TRANSLATORS: %s is what was wrong, one of the messages below; keep "hennix --help".
+    result.message = "hennix: " + formatText(_("%s (try hennix --help)"), {line});
     return result;
 }
 
 } // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments, const Environment& environment)
+std::string chosenLanguage(const std::vector<std::string>& arguments, const Environment& environment)
+{
+    // The last good --language, read as the options are read below: a value option without "="
+    // takes the next argument.
+    std::optional<std::string> fromOption;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--" || argument.size() < 2 || argument[0] != '-')
+            break;
+        const size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        const bool takesValue = name == "--scale" || name == "--backend" || name == "--language";
+        std::string value;
+        if (takesValue && equals != std::string::npos)
+            value = argument.substr(equals + 1);
+        else if (takesValue && i + 1 < arguments.size())
+            value = arguments[++i];
+        if (name == "--language")
+            if (auto language = parseLanguage(value))
+                fromOption = language;
+    }
+    if (fromOption)
+        return *fromOption;
+    if (const char* value = environment("HENNIX_LANGUAGE"); value != nullptr)
+        if (auto language = parseLanguage(value))
+            return *language;
+    return letterLanguageFromLocale(environment);
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments, const Environment& environment, const std::function<void(const std::string&)>& useLanguage)
 {
     CommandLine result;
     LaunchOptions& options = result.options;
+    // The language first: it speaks the letters and it writes every message below.
+    options.language = chosenLanguage(arguments, environment);
+    if (useLanguage)
+        useLanguage(options.language);
+    const std::vector<ValueOption> optionTable = valueOptions();
     options.userFolder = media::userMediaFolder(environment("XDG_DATA_HOME"), environment("HOME"));
 
     // The environment first, so that the options given after it win.
-    for (const ValueOption& option : valueOptions()) {
+    for (const ValueOption& option : optionTable) {
         const char* value = environment(option.variable);
         if (value == nullptr || *value == '\0')
             continue;
         if (!option.store(value, options))
-            result.message += std::string("hennix: ignoring ") + option.variable + "=" + value + ": expected " + option.expected + "\n";
+            // TRANSLATORS: %1$s is a variable's name, %2$s its value, %3$s what a good value looks like.
+            result.message += "hennix: " + formatText(_("ignoring %1$s=%2$s: expected %3$s"), {option.variable, value, option.expected}) + "\n";
     }
 
     bool optionsEnded = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (optionsEnded || argument.size() < 2 || argument[0] != '-')
-            return fail("unexpected argument '" + argument + "'");
+            return fail(formatText(_("unexpected argument '%s'"), {argument}));
         if (argument == "--") {
             optionsEnded = true;
             continue;
@@ -163,7 +205,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, const En
         if (argument == "--help" || argument == "-h") {
             CommandLine help;
             help.action = CommandLine::Action::Help;
-            help.message = kUsage;
+            help.message = _(kUsage);
             return help;
         }
         if (argument == "--version") {
@@ -175,23 +217,22 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, const En
         const size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
         const ValueOption* known = nullptr;
-        for (const ValueOption& option : valueOptions())
+        for (const ValueOption& option : optionTable)
             if (name == option.name)
                 known = &option;
         if (known == nullptr)
-            return fail("unknown option '" + name + "'");
+            return fail(formatText(_("unknown option '%s'"), {name}));
         std::string value;
         if (equals != std::string::npos)
             value = argument.substr(equals + 1);
         else if (i + 1 < arguments.size())
             value = arguments[++i];
         else
-            return fail(name + " needs a value: " + known->expected);
+            // TRANSLATORS: %1$s is an option such as --scale, %2$s what a good value looks like.
+            return fail(formatText(_("%1$s needs a value: %2$s"), {name, known->expected}));
         if (!known->store(value, options))
-            return fail("bad value '" + value + "' for " + name + ": expected " + known->expected);
+            // TRANSLATORS: %1$s is the value given, %2$s the option, %3$s what a good value looks like.
+            return fail(formatText(_("bad value '%1$s' for %2$s: expected %3$s"), {value, name, known->expected}));
     }
-    // Without an override, the letters are spoken in the player's language.
-    if (options.language.empty())
-        options.language = letterLanguageFromLocale(environment);
     return result;
 }

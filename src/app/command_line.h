@@ -27,10 +27,17 @@ struct CommandLine {
 // Reads an environment variable: its value, or nullptr when it is not set.
 using Environment = std::function<const char*(const char*)>;
 
+// The language the player chose: the last good --language, else HENNIX_LANGUAGE, else the
+// locale's (letterLanguageFromLocale). It speaks the letters and writes the texts.
+std::string chosenLanguage(const std::vector<std::string>& arguments, const Environment& environment);
+
 // Parses the arguments after the program's name. An option wins over its environment variable;
 // an empty variable counts as unset, and a variable with a bad value is ignored with a warning.
-// Pure: reads nothing but its arguments and `environment`.
-CommandLine parseCommandLine(const std::vector<std::string>& arguments, const Environment& environment);
+// The language comes first, wherever --language stands: `useLanguage`, when given, is called with
+// it before any message is written, so that the messages can be in that language. Reads nothing
+// but its arguments and `environment`.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments, const Environment& environment,
+    const std::function<void(const std::string&)>& useLanguage = {});
 
 // Exit codes of a run that ends before the game starts.
 inline constexpr int kExitUsage = 2;

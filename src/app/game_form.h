@@ -177,3 +177,8 @@ private:
 
 // The one game window; set before its FormCreate runs.
 extern TGameForm* GameForm;
+
+// The captions of StartExitButton in the player's language (game/round.cpp): the round's state.
+// StartCaption() before the round, StopCaption(level) during it: "Start" and "Stop (1)" in English.
+std::string StartCaption();
+std::string StopCaption(int level);

@@ -12,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "app/translation.h"
 #include "media/picture.h"
 #include "platform/sdl/sdl_platform.h"
 #include "toolkit/text.h"
@@ -32,7 +33,9 @@ static void keepLargeBlocksMapped()
 
 int main(int argc, char** argv)
 {
-    const CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), [](const char* name) { return std::getenv(name); });
+    // The texts follow the letters' language; the catalogues lie beside the game's data.
+    const auto useLanguage = [](const std::string& language) { useMessageLanguage(language, localeFolder(platform::runningProgramPath())); };
+    const CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), [](const char* name) { return std::getenv(name); }, useLanguage);
     switch (commandLine.action) {
     case CommandLine::Action::Help:
     case CommandLine::Action::Version:

@@ -3,6 +3,7 @@
 // initial properties, and the bindings of its events.
 #include "app/artwork.h"
 #include "app/game_form.h"
+#include "app/translation.h"
 #include "toolkit/application.h"
 #include "toolkit/colors.h"
 
@@ -105,10 +106,12 @@ void TGameForm::buildScene()
     ZeitAnzeige->setCaption("?");
 
     LivesBevel = &make<toolkit::Bevel>("LivesBevel", Rect{84, 8, 69, 33});
-    LivesBevel->setHint("Lives ");
+    // TRANSLATORS: the hints of the status corner keep their blank at the end.
+    LivesBevel->setHint(_("Lives "));
 
-    Tavro2 = lifeIcon("Tavro2", {121, 10, 28, 28}, "Live 2 ");
-    Tavro1 = lifeIcon("Tavro1", {88, 10, 28, 28}, "Live 3 ");
+    // TRANSLATORS: the tooltip of a life's icon: life number 2 (of 3).
+    Tavro2 = lifeIcon("Tavro2", {121, 10, 28, 28}, _("Live 2 "));
+    Tavro1 = lifeIcon("Tavro1", {88, 10, 28, 28}, _("Live 3 "));
     Tavro1->setGraphic(artwork::picture("tavro"));
 
     HenAnzeige = &make<Label>("HenAnzeige", Rect{156, 44, 0, 0});
@@ -120,9 +123,10 @@ void TGameForm::buildScene()
     HenAnzeige->setCaption("8");
 
     StartExitButton = &make<toolkit::Button>("StartExitButton", Rect{12, 8, 69, 26});
-    StartExitButton->setCaption("Start");
+    StartExitButton->setCaption(StartCaption());
     StartExitButton->setFont(sansBold13(colors::Maroon));
-    StartExitButton->setHint("Start / Stop  [Esc]  /   Help [F1]   /   About [RightClick] ");
+    // TRANSLATORS: the Start button's tooltip. Name the keys as they are labelled on your keyboards.
+    StartExitButton->setHint(_("Start / Stop  [Esc]  /   Help [F1]   /   About [RightClick] "));
     StartExitButton->setShowHint(true);
     StartExitButton->setHandPointer(true);
 
@@ -166,13 +170,13 @@ void TGameForm::buildScene()
     HenCountBar = &make<toolkit::ProgressBar>("HenCountBar", Rect{156, 8, 7, 33}, toolkit::ProgressBar::Orientation::Vertical);
     HenCountBar->setMax(8);
     HenCountBar->setPosition(8);
-    HenCountBar->setHint("Hens ");
+    HenCountBar->setHint(_("Hens "));
     HenCountBar->setShowHint(true);
 
     ZeitBar = &make<toolkit::ProgressBar>("ZeitBar", Rect{12, 34, 69, 7}, toolkit::ProgressBar::Orientation::Horizontal);
     ZeitBar->setMax(8);
     ZeitBar->setPosition(0);
-    ZeitBar->setHint("Time ");
+    ZeitBar->setHint(_("Time "));
     ZeitBar->setShowHint(true);
 
     MoveTimer = &make<Timer>("MoveTimer", 80u, false);

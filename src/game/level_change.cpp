@@ -102,7 +102,7 @@ void TGameForm::changeLevel()
     state.HensLeft = 8;
     screen = app.screenSize();
     app.setCursorPos({screen.width / 2, screen.height / 2});
-    StartExitButton->setCaption("Stop (" + number + ")");
+    StartExitButton->setCaption(StopCaption(n));
     if (n >= FirstMovingLevel)
         MoveTimer->setEnabled(true);
 

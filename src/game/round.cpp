@@ -7,6 +7,7 @@
 
 #include "app/game_form.h"
 #include "app/publisher.h"
+#include "app/translation.h"
 #include "app/unit_routines.h"
 #include "media/ani.h"
 #include "media/sound.h"
@@ -17,11 +18,17 @@ namespace {
 
 constexpr int RoundSeconds = 300;
 
-std::string gameOverCaption() { return std::string(" Hennix over  <") + publisher::WebAddress + ">"; }
+// TRANSLATORS: the title of the game-over box; %s is the game's web address.
+std::string gameOverCaption() { return formatText(_(" Hennix over  <%s>"), {publisher::WebAddress}); }
 
-const std::string GameOverText = "\r\n\r\n>>>   G A M E   O V E R   <<<\t\t\r\n\r\n";
+std::string gameOverText()
+{
+    // TRANSLATORS: the game-over box's message, its letters set apart by blanks.
+    return std::string("\r\n\r\n") + _(">>>   G A M E   O V E R   <<<") + "\t\t\r\n\r\n";
+}
 
-std::string aboutCaption() { return std::string(" About Hennix   <") + publisher::WebAddress + ">"; }
+// TRANSLATORS: the title of the about box; %s is the game's web address.
+std::string aboutCaption() { return formatText(_(" About Hennix   <%s>"), {publisher::WebAddress}); }
 
 std::string aboutText()
 {
@@ -29,17 +36,29 @@ std::string aboutText()
     text += "      (-:   H E N N I X   :-)\r\n";
     text += "   " + std::string(38, '=') + "\r\n";
     text += "\r\n";
-    text += std::string("      ") + publisher::MadeBy + "\r\n";
+    text += std::string("      ") + _(publisher::MadeBy) + "\r\n";
     text += "\r\n";
     text += std::string("      < ") + publisher::WebAddress + " >\r\n";
     text += std::string("      < ") + publisher::MailAddress + " >\r\n";
     text += "\r\n\r\n";
-    text += "   I would be happy to get your feedback, suggestions for improvement, ideas ... :-)\r\n";
+    text += std::string("   ") + _("I would be happy to get your feedback, suggestions for improvement, ideas ... :-)") + "\r\n";
     text += "\r\n";
     return text;
 }
 
 } // namespace
+
+std::string StartCaption()
+{
+    // TRANSLATORS: the Start button. It stays 69 pixels wide: a short word, about as long as "Start".
+    return C_("button", "Start");
+}
+
+std::string StopCaption(int level)
+{
+    // TRANSLATORS: the Start button during the round; %s is the level, 1 to 15. As short as "Stop (15)".
+    return formatText(C_("button", "Stop (%s)"), {std::to_string(level)});
+}
 
 // --- Start and Stop ---------------------------------------------------------------------------
 
@@ -49,14 +68,14 @@ void TGameForm::StartExitButtonClick(Element&)
     const toolkit::Size screen = app.screenSize();
     app.setCursorPos({screen.width / 2, screen.height / 2});
 
-    if (StartExitButton->caption() != "Start") {
+    if (StartExitButton->caption() != StartCaption()) {
         // Stop. After the start-up phase this never returns; within it, it does, and the hens
         // are shown and enlarged once more below.
         endGame->execute();
     } else {
         state.Level = 1;
         state.HensLeft = 8;
-        StartExitButton->setCaption("Stop (1)");
+        StartExitButton->setCaption(StopCaption(1));
         ZeitBar->setMax(RoundSeconds);
         ZeitBar->setPosition(RoundSeconds);
         ZeitTimer->setTag(RoundSeconds);
@@ -104,7 +123,8 @@ void TGameForm::StartExitButtonClick(Element&)
 void TGameForm::ZeitTimerTimer(Timer&)
 {
     ZeitTimer->setTag(ZeitTimer->tag() - 1);
-    ZeitAnzeige->setCaption(std::to_string(ZeitTimer->tag()) + " sec ");
+    // TRANSLATORS: the clock's label, the seconds left; keep the blanks around the word.
+    ZeitAnzeige->setCaption(formatText(_("%s sec "), {std::to_string(ZeitTimer->tag())}));
     ZeitBar->setPosition(ZeitTimer->tag());
     if (ZeitTimer->tag() <= 0)
         endGame->execute();
@@ -123,7 +143,7 @@ void TGameForm::endGameExecute()
     // Within the start-up phase the game goes on without a message.
     if (StartTimer->enabled())
         return;
-    ShowWarning(gameOverCaption(), GameOverText);
+    ShowWarning(gameOverCaption(), gameOverText());
     hideAndEnd->execute();
 }
 

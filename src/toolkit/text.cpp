@@ -41,6 +41,7 @@ public:
     int textWidth(const Font& font, std::string_view text) override { return layOut(open(font), text).width(); }
     int lineHeight(const Font& font) override { return open(font).lineHeight(); }
     int ascent(const Font& font) override { return open(font).ascent(); }
+    bool drawsAll(const Font& font, std::string_view text) override;
 
     // The faces asked for so far stay known; see FontLocator::release().
     void releaseFontConfiguration() { locator_.release(); }
@@ -90,6 +91,15 @@ Line FreeTypeTextRenderer::layOut(GlyphFace& face, std::string_view text)
         line.right = std::max(line.right, (pen + 63) >> 6);
     }
     return line;
+}
+
+bool FreeTypeTextRenderer::drawsAll(const Font& font, std::string_view text)
+{
+    GlyphFace& face = open(font);
+    for (const char32_t character : displayCharacters(text))
+        if (face.glyphIndex(character) == 0)
+            return false;
+    return true;
 }
 
 Bitmap FreeTypeTextRenderer::renderLine(const Font& font, std::string_view text)

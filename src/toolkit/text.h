@@ -31,6 +31,9 @@ public:
     virtual int lineHeight(const Font& font) = 0;
     // Where baseline-aligned text of this font starts, measured down from the line's top.
     virtual int ascent(const Font& font) = 0;
+    // Whether the font has a glyph of its own for every character of the text (none drawn as the
+    // missing-glyph box).
+    virtual bool drawsAll(const Font& font, std::string_view text) = 0;
 };
 
 // Resolves "Arial" to a metric-compatible face and "MS Sans Serif" to the closest sans face.
