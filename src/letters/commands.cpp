@@ -28,7 +28,7 @@ constexpr uint16_t numpad(int digit) { return uint16_t(vk::Numpad0 + digit); }
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 struct HelpLine {
-    const char* keys;  // padded to KeyColumn characters
+    const char* keys;  // shown padded with blanks to KeyColumn characters
     const char* description;
 };
 
