@@ -14,6 +14,7 @@
 #include "app/program.h"
 #include "app/translation.h"
 #include "media/picture.h"
+#include "platform/instance_guard.h"
 #include "platform/sdl/sdl_platform.h"
 #include "toolkit/text.h"
 
@@ -49,6 +50,16 @@ int main(int argc, char** argv)
         break;
     }
 
+    // One game per desktop: a second start brings the running one to the front and ends.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* token = std::getenv("XDG_ACTIVATION_TOKEN");
+    platform::InstanceGuard guard(platform::desktopKey(std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY")),
+                                  runtime && *runtime == '/' ? runtime : "", token ? token : "");
+    if (guard.outcome() == platform::InstanceGuard::Outcome::HandedOver) {
+        std::puts("Hennix is already running on this desktop: it was brought to the front.");
+        return 0;
+    }
+
     keepLargeBlocksMapped();
     platform::prepareSdlEnvironment();
     // The fonts load while the display is opened and the window made; the first text waits for them.
@@ -60,7 +71,7 @@ int main(int argc, char** argv)
         media::startLoadingPicture(background);
     std::unique_ptr<platform::Platform> desktop;
     try {
-        desktop = platform::makeSdlPlatform(commandLine.options.display);
+        desktop = platform::makeSdlPlatform(commandLine.options.display, &guard);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "hennix: %s\n", error.what());
         return 1;

@@ -101,6 +101,12 @@ bool SdlBackend::closeRequestFromAltF4() {
 }
 
 void SdlBackend::translate(const SDL_Event& e) {
+    if (handOvers_) {
+        if (const std::optional<std::string> token = handOvers_->take(e)) {
+            comeToFront(*token);
+            return;
+        }
+    }
     switch (e.type) {
     case SDL_QUIT:
         if (!closeRequestFromAltF4()) {

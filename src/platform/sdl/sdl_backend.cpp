@@ -34,8 +34,10 @@ void prepareSdlEnvironment() {
     }
 }
 
-std::unique_ptr<Platform> makeSdlPlatform(const DisplayChoice& choice) {
-    return std::make_unique<SdlBackend>(choice);
+std::unique_ptr<Platform> makeSdlPlatform(const DisplayChoice& choice, InstanceGuard* guard) {
+    auto backend = std::make_unique<SdlBackend>(choice);
+    backend->listenForHandOvers(guard);
+    return backend;
 }
 
 SdlBackend::SdlBackend(const DisplayChoice& choice) : scaleOverride_(choice.scale) {

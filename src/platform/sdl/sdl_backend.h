@@ -12,6 +12,7 @@
 #include "platform/display_choice.h"
 #include "platform/platform.h"
 #include "platform/pointer_animation.h"
+#include "platform/sdl/hand_over.h"
 #include "platform/sdl/sound.h"
 #include "platform/sdl/wayland_frames.h"
 #include "platform/sdl/wake_thread.h"
@@ -66,6 +67,9 @@ public:
     bool setCurrentDirectory(const std::string& path) override;
     [[noreturn]] void exitProcess(int code) override;
 
+    // A later start on this desktop brings the window to the front (hand_over.cpp).
+    void listenForHandOvers(InstanceGuard* guard);
+
 private:
     // events.cpp
     void housekeeping();
@@ -73,6 +77,7 @@ private:
     bool closeRequestFromAltF4();
     bool focusLossIsOurs();
     bool focusRefusedAfterBringBack();
+    void comeToFront(const std::string& token);
     void touchWhileLocked(const SDL_TouchFingerEvent& finger);
 
     // screen.cpp
@@ -144,6 +149,7 @@ private:
     std::optional<SDL_FingerID> touchFinger_;  // the finger that moves the game's pointer
 
     SoundPlayer sound_;
+    std::unique_ptr<HandOvers> handOvers_;
     bool framePresented_ = false;
     bool soundWarmedUp_ = false;
 };

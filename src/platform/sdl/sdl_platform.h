@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/display_choice.h"
+#include "platform/instance_guard.h"
 #include "platform/platform.h"
 
 #include <memory>
@@ -17,7 +18,8 @@ void prepareSdlEnvironment();
 // The path of the running program's file, or "" when it cannot be read.
 std::string runningProgramPath();
 
-// Opens the display. Throws std::runtime_error with a one-line reason when there is none.
-std::unique_ptr<Platform> makeSdlPlatform(const DisplayChoice& choice = {});
+// Opens the display. Throws std::runtime_error with a one-line reason when there is none. With a
+// guard, a later start on the desktop brings the game's window to the front.
+std::unique_ptr<Platform> makeSdlPlatform(const DisplayChoice& choice = {}, InstanceGuard* guard = nullptr);
 
 } // namespace platform

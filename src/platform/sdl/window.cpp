@@ -216,6 +216,7 @@ void SdlBackend::destroyWindow() {
         return;
     }
     sound_.close();
+    handOvers_.reset();
     lockDesktopPointer(false);
     if (window_) {
         SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
