@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     platform::InstanceGuard guard(platform::desktopKey(std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY")),
                                   runtime && *runtime == '/' ? runtime : "", token ? token : "");
     if (guard.outcome() == platform::InstanceGuard::Outcome::HandedOver) {
-        std::puts("Hennix is already running on this desktop: it was brought to the front.");
+        std::puts(_("Hennix is already running on this desktop: it was brought to the front."));
         return 0;
     }
 

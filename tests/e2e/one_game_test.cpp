@@ -54,13 +54,13 @@ TEST_F(OneGameTest, ASecondStartHandsOverAndAKilledGameBlocksNothing)
 
     ASSERT_TRUE(game().running());
     EXPECT_TRUE(inFront(game().pid(), 3s)) << "the first game is not in front";
-    const long before = soundFileSize();
+    // Nothing was caught before: any sound is this catch's.
     key("a");
     const auto end = Clock::now() + 3s;
-    while (loudestSound(before) < 1000 && Clock::now() < end) {
+    while (loudestSound() < 1000 && Clock::now() < end) {
         sleepFor(50ms);
     }
-    EXPECT_GE(loudestSound(before), 1000) << "the first game does not play on";
+    EXPECT_GE(loudestSound(), 1000) << "the first game does not play on";
 
     game().signal(SIGKILL);
     ASSERT_TRUE(game().waitExit(5s));

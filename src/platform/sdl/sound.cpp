@@ -196,7 +196,7 @@ void SoundPlayer::audioDown() {
 void SoundPlayer::sayNoSound() {
     if (!noSoundSaid_) {
         noSoundSaid_ = true;
-        std::fprintf(stderr, "Hennix: no sound (%s)\n", SDL_GetError());
+        std::fprintf(stderr, "hennix: no sound (%s)\n", SDL_GetError());
     }
 }
 
