@@ -55,6 +55,10 @@ void TGameForm::Vogel1MouseMove(Element& Sender, int, int)
 
     toolkit::Application& app = application();
     const bool liveHen = !sprite->hint().empty();
+    // A finger's touch that catches a hen or hits a ball is spent on it: lifted, it clicks nothing,
+    // so tapping hens does not flip the letters each time. A fresh ball does nothing and spends nothing.
+    if (liveHen || state.Level <= 2 || sprite->enabled())
+        app.spendTouch();
     if (liveHen) {
         --state.HensLeft;
         if (state.HensLeft == 0) {

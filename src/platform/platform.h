@@ -74,12 +74,18 @@ struct Event {
         Activate,     // our window became active again
         Expose,       // the window contents were lost and must be drawn again
         ScreenChange, // monitors came or went, or one changed resolution: read the screen again
+        // A finger on a touch screen: finger, x, y, every reported place, none coalesced. The
+        // backend moves no pointer for them; the toolkit decides what a finger does.
+        FingerDown,
+        FingerMove,
+        FingerUp,
     };
     Type type = Type::PointerMove;
     int x = 0;
     int y = 0;
     MouseButton button = MouseButton::Left;
     uint16_t key = 0;
+    int64_t finger = 0;  // tells the fingers on the screen apart while they touch it
 };
 
 // A frame the toolkit composes into: 32-bit pixels 0xAARRGGBB, row by row.

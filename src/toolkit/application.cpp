@@ -17,7 +17,18 @@ using platform::Event;
 
 namespace {
 constexpr uint32_t Forever = std::numeric_limits<uint32_t>::max();
+
+bool isFinger(const Event& event)
+{
+    return event.type == Event::Type::FingerDown || event.type == Event::Type::FingerMove || event.type == Event::Type::FingerUp;
 }
+
+struct Nested {
+    int& depth;
+    explicit Nested(int& d) : depth(d) { ++depth; }
+    ~Nested() { --depth; }
+};
+} // namespace
 
 Application::Application(platform::Platform& platform) : platform_(platform) { readScale(); }
 
@@ -103,6 +114,10 @@ void Application::pumpEvents()
 {
     Event event;
     while (platform_.pollEvent(event)) {
+        if (isFinger(event)) {
+            queue_.push_back(event);  // in device pixels, which the pointer is put at
+            continue;
+        }
         const Point at = scale().toLogical(Point{event.x, event.y});
         event.x = at.x;
         event.y = at.y;
@@ -125,6 +140,7 @@ void Application::processMessages()
 
 bool Application::dispatchOne()
 {
+    Nested dispatching(dispatching_);
     if (!queue_.empty()) {
         const Event event = queue_.front();
         queue_.pop_front();
@@ -191,6 +207,7 @@ void Application::dispatchInput(const Event& event)
         break;
     case Event::Type::Deactivate:
         active_ = false;
+        fingers_.cancel();
         if (events_ && events_->onDeactivate)
             guarded([&] { events_->onDeactivate(*events_); });
         break;
@@ -201,6 +218,11 @@ void Application::dispatchInput(const Event& event)
         if (form)
             form->invalidateAll();
         break;
+    case Event::Type::FingerDown:
+    case Event::Type::FingerMove:
+    case Event::Type::FingerUp:
+        dispatchFinger(event);
+        break;
     case Event::Type::ScreenChange:
         readScale();
         if (form && form->onScreenChange)
@@ -209,6 +231,39 @@ void Application::dispatchInput(const Event& event)
             form->invalidateAll();
         break;
     }
+}
+
+void Application::dispatchFinger(const Event& event)
+{
+    fingers_.pointerNowAt(cursorPos());
+    const Fingers::Step step = fingers_.take(event, scale().length(Fingers::TapDistance));
+    if (!step.pointTo)
+        return;
+    platform_.setPointerPos(*step.pointTo);
+    const Point at = cursorPos();
+    fingers_.pointerPutAt(at);
+    dispatchInput(Event{Event::Type::PointerMove});
+    // What the move set off may have moved the pointer elsewhere, spent the touch, or even taken
+    // the finger's lift already, when it dispatched messages itself.
+    if (step.enter && fingers_.touching() && mainForm_ && dialogs_.empty() && cursorPos() == at) {
+        // A finger going down enters what it touches, even where the pointer was already. Only
+        // when no handler is dispatching messages itself, like the idle check; else that check
+        // reports it.
+        mainForm_->forgetEntered();
+        if (dispatching_ == 1)
+            guarded([&] { mainForm_->checkPointerEnter(at); });
+    }
+    if (step.tap && !fingers_.spent()) {
+        Event press{Event::Type::ButtonDown, at.x, at.y};
+        dispatchInput(press);
+        press.type = Event::Type::ButtonUp;
+        dispatchInput(press);
+    }
+    // A lifted finger enters nothing: the next one comes down from above and enters afresh, so a
+    // tap on a hen that became a ball leaves the gate open for the next tap, as the lift's move
+    // left it.
+    if (event.type == Event::Type::FingerUp && mainForm_ && cursorPos() == at)
+        mainForm_->takeEntered(at);
 }
 
 bool Application::dispatchDueTimer()

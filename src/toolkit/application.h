@@ -3,6 +3,8 @@
 //
 // Input from the platform is queued in arrival order; pointer moves are coalesced into one
 // pending move at the pointer's current place, and a move made by the program marks one too.
+// A finger's moves are not coalesced: it drives the pointer through every place it reports (see
+// Fingers).
 // processMessages() dispatches everything pending (input, then paint, then due timers, at most
 // one tick per timer) and returns. run() adds the idle work, the pointer-enter check, and waits
 // for the next event or timer without spinning.
@@ -18,6 +20,7 @@
 
 #include "platform/platform.h"
 #include "toolkit/bitmap.h"
+#include "toolkit/fingers.h"
 #include "toolkit/scale.h"
 
 namespace toolkit {
@@ -72,6 +75,8 @@ public:
     // Moves the pointer (held on the screen) and makes a pointer move reach whatever lies under it.
     void setCursorPos(Point p);
     int showCursor(bool show);
+    // The finger on the screen, if any, did its work (a hen caught): its lift clicks nothing.
+    void spendTouch() { fingers_.spend(); }
     Size screenSize() const { return scale().logicalScreen(); }
     // The window's place and size on the desktop, for a window with these logical bounds.
     Rect windowBounds(const Rect& bounds) const { return scale().toDevice(bounds); }
@@ -92,6 +97,7 @@ private:
     void pumpEvents();
     bool dispatchOne();
     void dispatchInput(const platform::Event& event);
+    void dispatchFinger(const platform::Event& event);
     bool dispatchDueTimer();
     uint32_t timeToNextTimer() const;
     uint32_t idle();  // the pointer-enter check and tooltips; returns when it wants to run again
@@ -108,6 +114,8 @@ private:
     std::vector<Timer*> timers_;
     size_t nextTimer_ = 0;  // round-robin start, so one busy timer cannot starve the others
     std::deque<platform::Event> queue_;
+    Fingers fingers_;
+    int dispatching_ = 0;  // input, paint and timer messages being handled, nested ones included
     bool movePending_ = false;
     bool terminated_ = false;
     bool active_ = true;

@@ -347,11 +347,18 @@ void Form::checkPointerEnter(Point p)
     if (capture_.active && capture_.element != elementAt(p, false))
         return;
     Element* found = elementAt(p, true);
-    if (found == lastEntered_)
+    if (found == lastEntered_ && !enterForgotten_)
         return;
     lastEntered_ = found;
+    enterForgotten_ = false;
     if (onMouseEnter)
         onMouseEnter(*this, found);
+}
+
+void Form::takeEntered(Point p)
+{
+    lastEntered_ = elementAt(p, true);
+    enterForgotten_ = false;
 }
 
 } // namespace toolkit

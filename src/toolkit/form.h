@@ -85,6 +85,10 @@ public:
     void dispatchButtonUp(MouseButton button, Point p);
     void dispatchKeyDown(uint16_t key);
     void checkPointerEnter(Point p);
+    // The next pointer-enter check reports what lies under the pointer even if it found that last time.
+    void forgetEntered() { enterForgotten_ = true; }
+    // The check takes what lies at p as found, without reporting it.
+    void takeEntered(Point p);
     bool buttonHeld() const { return capture_.active; }
     void paint();
     // Where the program draws the pointer: marks where it was and where it is now for repainting
@@ -132,6 +136,7 @@ private:
     bool tooltipShown_ = false;
     Element* lastEntered_ = nullptr;  // what the pointer-enter check found last time
     bool enterChecked_ = false;
+    bool enterForgotten_ = false;
 };
 
 } // namespace toolkit

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 
 #include "toolkit/form.h"
 
@@ -123,6 +125,33 @@ bool touchHen(GameDriver& game, const Picture& hen)
     game.moveTo(onHen->x, onHen->y);
     settle(game);
     return true;
+}
+
+bool tapHen(GameDriver& game, const Picture& hen)
+{
+    const std::optional<Point> onHen = touchPoint(game.form(), hen);
+    if (!onHen)
+        return false;
+    game.tap(onHen->x, onHen->y);
+    settle(game);
+    return true;
+}
+
+void swipe(GameDriver& game, const std::vector<Point>& through)
+{
+    constexpr int Step = 6;
+    if (through.empty())
+        return;
+    game.fingerDown(through.front().x, through.front().y);
+    for (size_t i = 1; i < through.size(); ++i) {
+        const Point from = through[i - 1];
+        const Point to = through[i];
+        const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) / Step + 1;
+        for (int k = 1; k <= steps; ++k)
+            game.fingerMove(from.x + (to.x - from.x) * k / steps, from.y + (to.y - from.y) * k / steps);
+    }
+    game.fingerUp(through.back().x, through.back().y);
+    settle(game);
 }
 
 void catchUntilLevelChange(GameDriver& game)

@@ -30,6 +30,10 @@ void settle(GameDriver& game);
 void startRound(GameDriver& game);
 // Crosses the bare window, then moves onto the hen. False when the hen cannot be reached now.
 bool touchHen(GameDriver& game, const Picture& hen);
+// The same with a finger: a tap on the hen. False when the hen cannot be reached now.
+bool tapHen(GameDriver& game, const Picture& hen);
+// A finger swiped through the points in turn, reporting a place every few pixels, lifted at the last.
+void swipe(GameDriver& game, const std::vector<Point>& through);
 // Catches the live hens of the current level until the last catch starts the level change;
 // the game is then inside the countdown.
 void catchUntilLevelChange(GameDriver& game);

@@ -28,7 +28,18 @@ GameDriver::~GameDriver() = default;
 
 void GameDriver::runFor(uint32_t ms) { platform_.runFor(ms); }
 
-void GameDriver::moveTo(int x, int y) { platform_.moveTo(program_ ? application().scale().toDevice(platform::Point{x, y}) : platform::Point{x, y}); }
+void GameDriver::moveTo(int x, int y) { platform_.moveTo(toDevice(x, y)); }
+
+platform::Point GameDriver::toDevice(int x, int y) const
+{
+    return program_ ? application().scale().toDevice(platform::Point{x, y}) : platform::Point{x, y};
+}
+
+void GameDriver::fingerDown(int x, int y, int64_t finger) { platform_.fingerDown(finger, toDevice(x, y)); }
+
+void GameDriver::fingerMove(int x, int y, int64_t finger) { platform_.fingerMove(finger, toDevice(x, y)); }
+
+void GameDriver::fingerUp(int x, int y, int64_t finger) { platform_.fingerUp(finger, toDevice(x, y)); }
 
 void GameDriver::moveOnto(const toolkit::Element& element) { moveTo(element.left() + element.width() / 2, element.top() + element.height() / 2); }
 

@@ -45,6 +45,11 @@ public:
     void moveOnto(const toolkit::Element& element);  // to the element's centre
     void click(platform::MouseButton button = platform::MouseButton::Left);
     void click(const toolkit::Element& element, platform::MouseButton button = platform::MouseButton::Left);
+    // A finger on the touch screen; the first one down is finger 1.
+    void fingerDown(int x, int y, int64_t finger = 1);
+    void fingerMove(int x, int y, int64_t finger = 1);
+    void fingerUp(int x, int y, int64_t finger = 1);
+    void tap(int x, int y) { fingerDown(x, y); fingerUp(x, y); }
     void keyDown(uint16_t key);
     void closeWindow();
     void deactivate();
@@ -68,6 +73,8 @@ public:
     uint64_t now() const { return platform_.now(); }
 
 private:
+    platform::Point toDevice(int x, int y) const;
+
     platform::headless::HeadlessPlatform platform_;
     Program* program_ = nullptr;
 };

@@ -110,6 +110,13 @@ void HeadlessPlatform::buttonUp(MouseButton button)
     post(e);
 }
 
+void HeadlessPlatform::postFinger(Event::Type type, int64_t finger, Point p)
+{
+    Event e{type, p.x, p.y};
+    e.finger = finger;
+    post(e);
+}
+
 void HeadlessPlatform::keyDown(uint16_t key)
 {
     Event e{Event::Type::KeyDown};

@@ -43,6 +43,10 @@ public:
     void buttonDown(MouseButton button);
     void buttonUp(MouseButton button);
     void click(MouseButton button) { buttonDown(button); buttonUp(button); }
+    // A finger on the touch screen, at a place in window coordinates; it moves no pointer by itself.
+    void fingerDown(int64_t finger, Point p) { postFinger(Event::Type::FingerDown, finger, p); }
+    void fingerMove(int64_t finger, Point p) { postFinger(Event::Type::FingerMove, finger, p); }
+    void fingerUp(int64_t finger, Point p) { postFinger(Event::Type::FingerUp, finger, p); }
     void keyDown(uint16_t key);
     void post(Event event);
 
@@ -107,6 +111,7 @@ private:
     struct Abandoned {};  // unwinds a program the test no longer runs
     void advanceTo(uint64_t target, bool stopAtEvent);
     void setPointerPosRaw(Point p);
+    void postFinger(Event::Type type, int64_t finger, Point p);
     void park();
     void handOver(bool toProgram);
 
