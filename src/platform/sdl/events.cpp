@@ -155,8 +155,8 @@ void SdlBackend::translate(const SDL_Event& e) {
         }
         break;
     case SDL_MOUSEMOTION:
-        if (relative_ && e.motion.which == SDL_TOUCH_MOUSEID) {
-            break;  // a touch: taken from its finger event below
+        if (!touch_.takeMouse(e, relative_)) {
+            break;  // a finger's echo: taken from its finger event below
         }
         if (locked_ && !relative_ && e.motion.which != SDL_TOUCH_MOUSEID) {
             // SDL locks only a pointer that was there when the lock was taken: a mouse that came
@@ -174,7 +174,7 @@ void SdlBackend::translate(const SDL_Event& e) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (relative_ && e.button.which == SDL_TOUCH_MOUSEID) {
+        if (!touch_.takeMouse(e, relative_)) {
             break;
         }
         if (const auto button = buttonFor(e.button.button)) {
@@ -190,38 +190,29 @@ void SdlBackend::translate(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
-        if (relative_) {
-            touchWhileLocked(e.tfinger);
-        }
+        touched(e.tfinger);
         break;
     default:
         break;
     }
 }
 
-// With the desktop's pointer locked, SDL makes a touch into relative motion that goes nowhere: the
-// first finger on the screen takes the game's pointer to where it touches and presses the left
-// button there, as a touch does on X11.
-void SdlBackend::touchWhileLocked(const SDL_TouchFingerEvent& finger) {
-    if (finger.type == SDL_FINGERDOWN && !touchFinger_) {
-        touchFinger_ = finger.fingerId;
-    }
-    if (!window_ || touchFinger_ != finger.fingerId) {
+// A finger: the toolkit decides what it does and moves the game's pointer. On X11 and through
+// Xwayland the X server has moved its pointer to the finger already, so no warp follows it.
+void SdlBackend::touched(const SDL_TouchFingerEvent& finger) {
+    if (!window_) {
         return;
     }
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    const Point at = fromWindow(static_cast<int>(finger.x * static_cast<float>(w)), static_cast<int>(finger.y * static_cast<float>(h)));
-    pointerMovedBy(at.x - pointer_.x, at.y - pointer_.y);
-    pending_.push_back(Event{.type = Event::Type::PointerMove, .x = pointer_.x, .y = pointer_.y});
-    if (finger.type != SDL_FINGERMOTION) {
-        pending_.push_back(Event{.type = finger.type == SDL_FINGERDOWN ? Event::Type::ButtonDown : Event::Type::ButtonUp,
-                                 .x = pointer_.x,
-                                 .y = pointer_.y,
-                                 .button = MouseButton::Left});
-    }
-    if (finger.type == SDL_FINGERUP) {
-        touchFinger_.reset();
+    if (auto event = touch_.finger(finger, w, h)) {
+        const Point at = fromWindow(event->x, event->y);
+        event->x = at.x;
+        event->y = at.y;
+        if (!relative_) {
+            desktopPointer_ = at;
+        }
+        pending_.push_back(*event);
     }
 }
 

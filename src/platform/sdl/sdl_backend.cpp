@@ -44,6 +44,8 @@ SdlBackend::SdlBackend(const DisplayChoice& choice) : scaleOverride_(choice.scal
     // Signals are ours: they close the window the ordinary way (signals.cpp).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Hennix");
+    // Fingers come as finger events only; the toolkit decides what they do.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, "Playing Hennix");
     // With the keyboard grabbed, Alt+Tab must reach the game rather than minimise the window.
     SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");

@@ -14,6 +14,7 @@
 #include "platform/pointer_animation.h"
 #include "platform/sdl/hand_over.h"
 #include "platform/sdl/sound.h"
+#include "platform/sdl/touch_input.h"
 #include "platform/sdl/wayland_frames.h"
 #include "platform/sdl/wake_thread.h"
 #include "platform/sdl/x11_desktop.h"
@@ -78,7 +79,7 @@ private:
     bool focusLossIsOurs();
     bool focusRefusedAfterBringBack();
     void comeToFront(const std::string& token);
-    void touchWhileLocked(const SDL_TouchFingerEvent& finger);
+    void touched(const SDL_TouchFingerEvent& finger);
 
     // screen.cpp
     Rect screenRect();
@@ -146,7 +147,7 @@ private:
     std::vector<SDL_Cursor*> pointerFrames_;  // one per image of the animated pointer
     bool relative_ = false;  // the desktop's pointer is locked; the game draws its own
     bool pointerRedrawDue_ = false;  // the drawn pointer shows another image: a wait ends for it
-    std::optional<SDL_FingerID> touchFinger_;  // the finger that moves the game's pointer
+    TouchInput touch_;
 
     SoundPlayer sound_;
     std::unique_ptr<HandOvers> handOvers_;
