@@ -9,6 +9,9 @@
 //                      them to the display
 //   MotionTickCompose  composing and handing over alone
 //   PlainFrameCopy     one copy of a whole frame, for comparison
+//   PointerSweep       one motion period with the pointer swept across the scene all the while, a
+//                      place every 10 ms, by the mouse (finger=0) or by a finger held down (finger=1):
+//                      the time the game spends on those places and its motion tick
 // The compose figure's counter frame_copies is its mean time over that of one whole frame copy at
 // the same size, measured in the same run.
 #include <benchmark/benchmark.h>
@@ -124,6 +127,32 @@ void MotionTickCompose(benchmark::State& state)
         state.counters["frame_copies"] = total / double(state.iterations()) / frameCopySeconds(game.Width, game.Height);
 }
 BENCHMARK(MotionTickCompose)->Apply(screens)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void PointerSweep(benchmark::State& state)
+{
+    Level13 game(state);
+    const bool finger = state.range(3) != 0;
+    const int y = game.Height / 2;
+    int x = 0, step = 12;
+    if (finger)
+        game.desktop.fingerDown(1, {x, y});
+    for (auto _ : state) {
+        double took = 0;
+        for (int place = 0; place < 8; ++place) {
+            if (x + step < 0 || x + step >= game.Width)
+                step = -step;
+            x += step;
+            if (finger)
+                game.desktop.fingerMove(1, {x, y});
+            else
+                game.desktop.moveTo({x, y});
+            game.desktop.sleep(10);
+            took += seconds([&] { game.app.processMessages(); });
+        }
+        state.SetIterationTime(took);
+    }
+}
+BENCHMARK(PointerSweep)->ArgNames({"width", "height", "scale%", "finger"})->Args({1920, 1080, 100, 0})->Args({1920, 1080, 100, 1})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void PlainFrameCopy(benchmark::State& state) { copyWholeFrames(state, int(state.range(0)), int(state.range(1))); }
 BENCHMARK(PlainFrameCopy)->Apply(screens)->Unit(benchmark::kMicrosecond);
