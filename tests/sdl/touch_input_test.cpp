@@ -11,10 +11,11 @@ namespace {
 using platform::Event;
 using platform::TouchInput;
 
-SDL_TouchFingerEvent finger(Uint32 type, SDL_FingerID id, float x, float y)
+SDL_TouchFingerEvent finger(Uint32 type, SDL_FingerID id, float x, float y, Uint32 at = 1000)
 {
     SDL_TouchFingerEvent e{};
     e.type = type;
+    e.timestamp = at;
     e.touchId = 5;
     e.fingerId = id;
     e.x = x;
@@ -22,10 +23,11 @@ SDL_TouchFingerEvent finger(Uint32 type, SDL_FingerID id, float x, float y)
     return e;
 }
 
-SDL_Event mouse(Uint32 type, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT)
+SDL_Event mouse(Uint32 type, Uint32 at, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT)
 {
     SDL_Event e{};
     e.type = type;
+    e.common.timestamp = at;
     if (type == SDL_MOUSEMOTION) {
         e.motion.which = which;
     } else {
@@ -58,34 +60,36 @@ TEST(TouchInput, FingersBecomeFingerEventsInWindowPixels)
     EXPECT_FALSE(touch.finger(finger(SDL_FINGERUP, 8, 0.1f, 0.1f), 1024, 768));
 }
 
-// The order the X server sends its emulated pointer in, around the touch, through Xwayland.
+// The order the X server sends its emulated pointer in around a tap, through Xwayland on mutter
+// 43: the press while the finger is down, the move to the lift (a pixel off) and the release
+// after the lift, at the lift's time.
 TEST(TouchInput, ATapsEchoesAreLeftOutAndTheMouseGoesOnAfterIt)
 {
     for (bool relative : {false, true}) {
         SCOPED_TRACE(relative ? "pointer locked" : "desktop's pointer");
         TouchInput touch;
-        ASSERT_TRUE(touch.finger(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), 800, 600));
-        EXPECT_FALSE(touch.takeMouse(mouse(SDL_MOUSEMOTION), relative));
-        EXPECT_FALSE(touch.takeMouse(mouse(SDL_MOUSEBUTTONDOWN), relative));
-        EXPECT_FALSE(touch.takeMouse(mouse(SDL_MOUSEMOTION, SDL_TOUCH_MOUSEID), relative));
-        ASSERT_TRUE(touch.finger(finger(SDL_FINGERUP, 1, 0.5f, 0.5f), 800, 600));
-        EXPECT_FALSE(touch.takeMouse(mouse(SDL_MOUSEBUTTONUP), relative)) << "a lift's echo after the lift";
+        ASSERT_TRUE(touch.finger(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, 7063), 800, 600));
+        EXPECT_FALSE(touch.takeMouse(mouse(SDL_MOUSEBUTTONDOWN, 7063), relative));
+        EXPECT_FALSE(touch.takeMouse(mouse(SDL_MOUSEMOTION, 7100, SDL_TOUCH_MOUSEID), relative));
+        ASSERT_TRUE(touch.finger(finger(SDL_FINGERUP, 1, 0.5f, 0.5f, 7193), 800, 600));
+        EXPECT_FALSE(touch.takeMouse(mouse(SDL_MOUSEMOTION, 7193), relative)) << "the move to the lift";
+        EXPECT_FALSE(touch.takeMouse(mouse(SDL_MOUSEBUTTONUP, 7193), relative)) << "the release";
         // The mouse afterwards: the first move natively comes from a stale place.
-        EXPECT_EQ(touch.takeMouse(mouse(SDL_MOUSEMOTION), relative), !relative);
-        EXPECT_TRUE(touch.takeMouse(mouse(SDL_MOUSEMOTION), relative));
-        EXPECT_TRUE(touch.takeMouse(mouse(SDL_MOUSEBUTTONDOWN), relative));
-        EXPECT_TRUE(touch.takeMouse(mouse(SDL_MOUSEBUTTONUP), relative));
+        EXPECT_EQ(touch.takeMouse(mouse(SDL_MOUSEMOTION, 9000), relative), !relative);
+        EXPECT_TRUE(touch.takeMouse(mouse(SDL_MOUSEMOTION, 9010), relative));
+        EXPECT_TRUE(touch.takeMouse(mouse(SDL_MOUSEBUTTONDOWN, 9020), relative));
+        EXPECT_TRUE(touch.takeMouse(mouse(SDL_MOUSEBUTTONUP, 9100), relative));
     }
 }
 
 TEST(TouchInput, AMouseButtonHeldBeforeATouchIsStillReleased)
 {
     TouchInput touch;
-    EXPECT_TRUE(touch.takeMouse(mouse(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_RIGHT), false));
-    ASSERT_TRUE(touch.finger(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), 800, 600));
-    ASSERT_TRUE(touch.finger(finger(SDL_FINGERUP, 1, 0.5f, 0.5f), 800, 600));
-    EXPECT_TRUE(touch.takeMouse(mouse(SDL_MOUSEBUTTONUP, 0, SDL_BUTTON_RIGHT), false));
-    EXPECT_FALSE(touch.takeMouse(mouse(SDL_MOUSEBUTTONUP, 0, SDL_BUTTON_RIGHT), false)) << "released once";
+    EXPECT_TRUE(touch.takeMouse(mouse(SDL_MOUSEBUTTONDOWN, 500, 0, SDL_BUTTON_RIGHT), false));
+    ASSERT_TRUE(touch.finger(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, 1000), 800, 600));
+    ASSERT_TRUE(touch.finger(finger(SDL_FINGERUP, 1, 0.5f, 0.5f, 1100), 800, 600));
+    EXPECT_TRUE(touch.takeMouse(mouse(SDL_MOUSEBUTTONUP, 2000, 0, SDL_BUTTON_RIGHT), false));
+    EXPECT_FALSE(touch.takeMouse(mouse(SDL_MOUSEBUTTONUP, 2100, 0, SDL_BUTTON_RIGHT), false)) << "released once";
 }
 
 } // namespace

@@ -6,6 +6,11 @@
 
 namespace platform {
 
+namespace {
+// How long after a finger event a mouse event is taken for its echo.
+constexpr Uint32 echoMs = 50;
+} // namespace
+
 std::optional<Event> TouchInput::finger(const SDL_TouchFingerEvent& e, int windowWidth, int windowHeight)
 {
     if (windowWidth <= 0 || windowHeight <= 0)
@@ -14,6 +19,8 @@ std::optional<Event> TouchInput::finger(const SDL_TouchFingerEvent& e, int windo
     event.x = std::clamp(static_cast<int>(std::floor(e.x * static_cast<float>(windowWidth))), 0, windowWidth - 1);
     event.y = std::clamp(static_cast<int>(std::floor(e.y * static_cast<float>(windowHeight))), 0, windowHeight - 1);
     event.finger = static_cast<int64_t>(e.fingerId);
+    lastFingerAt_ = e.timestamp;
+    fingerSeen_ = true;
     const auto known = std::find(down_.begin(), down_.end(), e.fingerId);
     switch (e.type) {
     case SDL_FINGERDOWN:
@@ -42,7 +49,7 @@ bool TouchInput::takeMouse(const SDL_Event& e, bool relative)
 {
     switch (e.type) {
     case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || touching())
+        if (e.motion.which == SDL_TOUCH_MOUSEID || touching() || (fingerSeen_ && e.motion.timestamp - lastFingerAt_ < echoMs))
             return false;
         if (relative && touchedSinceMotion_) {
             touchedSinceMotion_ = false;
@@ -51,7 +58,8 @@ bool TouchInput::takeMouse(const SDL_Event& e, bool relative)
         touchedSinceMotion_ = false;
         return true;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || touching() || e.button.button >= 32)
+        if (e.button.which == SDL_TOUCH_MOUSEID || touching() || e.button.button >= 32 ||
+            (fingerSeen_ && e.button.timestamp - lastFingerAt_ < echoMs))
             return false;
         buttonsTaken_ |= 1u << e.button.button;
         return true;

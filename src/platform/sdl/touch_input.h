@@ -5,8 +5,9 @@
 // SDL makes mouse events of its own from a touch (turned off by SDL_HINT_TOUCH_MOUSE_EVENTS, and
 // marked SDL_TOUCH_MOUSEID where they still come); on X11, and through Xwayland, the X server
 // emulates the pointer for the first finger too, and those arrive as plain mouse events. While
-// a finger is down no mouse event is taken, and a button release whose press was not taken is
-// the echo of a lift. Natively on Wayland the desktop lets its pointer lock go for a touch, and
+// a finger is down no mouse event is taken, nor for a moment after the last finger event (the X
+// server moves its pointer to the lift, a pixel off, after the lift), and a button release whose
+// press was not taken is the echo of a lift. Natively on Wayland the desktop lets its pointer lock go for a touch, and
 // SDL reports the mouse's first move afterwards as one motion from where it last knew the
 // pointer: that one is not taken either.
 #pragma once
@@ -32,6 +33,8 @@ private:
     std::vector<SDL_FingerID> down_;
     unsigned buttonsTaken_ = 0;  // bit per SDL button whose press was taken
     bool touchedSinceMotion_ = false;
+    Uint32 lastFingerAt_ = 0;  // SDL's time stamp of the last finger event
+    bool fingerSeen_ = false;
 };
 
 } // namespace platform
