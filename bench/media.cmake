@@ -13,3 +13,11 @@ add_executable(sound_request_bench ${CMAKE_CURRENT_LIST_DIR}/sound_request.cpp)
 target_link_libraries(sound_request_bench PRIVATE hennix_sdl SDL2::SDL2 benchmark::benchmark)
 target_compile_definitions(sound_request_bench PRIVATE HENNIX_LETTERS_DIR="${CMAKE_BINARY_DIR}/assets/media/letters/en-us")
 add_dependencies(sound_request_bench hennix_default_media)
+
+# Sound on real sound servers: from a typed letter to its catch sound, against paplay of the same file.
+if(TARGET e2e_support)
+  add_executable(sound_server_latency_bench ${CMAKE_CURRENT_LIST_DIR}/sound_server_latency.cpp)
+  target_link_libraries(sound_server_latency_bench PRIVATE e2e_support)
+  target_compile_definitions(sound_server_latency_bench PRIVATE HENNIX_CATCH_SOUND="${CMAKE_BINARY_DIR}/assets/media/#_hen-catch.wav")
+  add_dependencies(sound_server_latency_bench hennix hennix_default_media)
+endif()

@@ -29,16 +29,28 @@ const char* const kUsage =
     "                     en-us, es, fi, fr, it, nb, nl, pl, pt-br, pt-pt, sv or tr\n"
     "                     (default: the desktop's language, from LANGUAGE, LC_ALL,\n"
     "                     LC_MESSAGES or LANG; American English if none of these)\n"
+
     "  -h, --help         show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
     "Environment:\n"
     "  HENNIX_SCALE, HENNIX_BACKEND, HENNIX_LANGUAGE\n"
     "                     the same as the options above; an option wins\n"
+
     "  XDG_DATA_HOME      the family's own pictures and sounds are looked for first\n"
     "                     in $XDG_DATA_HOME/hennix, by default ~/.local/share/hennix\n"
     "\n"
     "In the game, Esc, Return or Space starts a round and F1 shows the help.\n");
+
+// The end of hennix --help: the option for families.
+const char* const kLockOutUsage =
+    // TRANSLATORS: the end of hennix --help. Keep the option and the variable as they are, and the
+    // lines within 80 columns.
+    N_("\n"
+    "For families:\n"
+    "  --lock-out         the game-over box closes only when a grown-up types the\n"
+    "                     five letters it shows; no key or click a child mashes\n"
+    "                     closes it (HENNIX_LOCK_OUT=1 does the same)\n");
 
 std::optional<double> parseScale(const std::string& text)
 {
@@ -48,6 +60,20 @@ std::optional<double> parseScale(const std::string& text)
     if (error != std::errc() || stop != end || !(value >= kMinScale && value <= kMaxScale))
         return std::nullopt;
     return value;
+}
+
+std::optional<bool> parseSwitch(const std::string& text)
+{
+    std::string lower;
+    for (char c : text)
+        lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    for (const char* on : {"1", "yes", "on", "true"})
+        if (lower == on)
+            return true;
+    for (const char* off : {"0", "no", "off", "false"})
+        if (lower == off)
+            return false;
+    return std::nullopt;
 }
 
 std::optional<platform::VideoBackend> parseBackend(const std::string& text)
@@ -129,6 +155,8 @@ std::vector<ValueOption> valueOptions()
         // TRANSLATORS: %s is the list of language codes: cs, da, de, en-gb, ...
         {"--language", "HENNIX_LANGUAGE", formatText(_("one of %s (or a locale such as pt_BR)"), {knownLanguages()}),
          storing(parseLanguage, [](LaunchOptions& o, const std::string& language) { o.language = language; })},
+        // The switch is an option without a value; its variable takes one.
+        {"--lock-out", "HENNIX_LOCK_OUT", _("1 or 0"), storing(parseSwitch, [](LaunchOptions& o, bool on) { o.lockOut = on; })},
     };
 }
 
@@ -205,7 +233,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, const En
         if (argument == "--help" || argument == "-h") {
             CommandLine help;
             help.action = CommandLine::Action::Help;
-            help.message = _(kUsage);
+            help.message = std::string(_(kUsage)) + _(kLockOutUsage);
             return help;
         }
         if (argument == "--version") {
@@ -213,6 +241,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, const En
             version.action = CommandLine::Action::Version;
             version.message = "hennix " HENNIX_VERSION "\n";
             return version;
+        }
+        if (argument == "--lock-out") {
+            options.lockOut = true;
+            continue;
         }
         const size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);

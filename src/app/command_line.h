@@ -13,6 +13,9 @@ struct LaunchOptions {
     platform::DisplayChoice display;
     std::string language;    // the letters' language, one of letterLanguages(): the override, else the player's; empty: American English
     std::string userFolder;  // the user's own media folder; empty: none (no home folder)
+    // For families: the game-over box closes only when a word shown in it is typed, and Alt+Esc is
+    // not Esc.
+    bool lockOut = false;
 };
 
 struct CommandLine {

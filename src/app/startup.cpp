@@ -58,6 +58,7 @@ void TGameForm::FormCreate(Element*)
 
     state.AppDir = programFolder(desktop.programPath());
     mediaPlaces = placesFor(launch, state.AppDir);
+    app.ignoreAltEscape(launch.lockOut);
     // A catch sound that exists but cannot be opened is reported once the window is ready;
     // the rest of the start-up still runs, so the hens have their pictures.
     std::exception_ptr failure;

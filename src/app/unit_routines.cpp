@@ -23,7 +23,7 @@ void ShowInfo(const std::string& caption, const std::string& text)
     GameForm->application().messageBox(text, caption, toolkit::box::SystemModal | toolkit::box::IconInformation | toolkit::box::Ok);
 }
 
-void ShowWarning(const std::string& caption, const std::string& text)
+void ShowWarning(const std::string& caption, const std::string& text, const std::string& closingWord)
 {
-    GameForm->application().messageBox(text, caption, toolkit::box::SystemModal | toolkit::box::IconWarning | toolkit::box::Ok);
+    GameForm->application().messageBox(text, caption, toolkit::box::SystemModal | toolkit::box::IconWarning | toolkit::box::Ok, closingWord);
 }

@@ -10,4 +10,5 @@
 void Delay(uint32_t ms);
 // The information box (help, about) and the warning box (game over); caption first.
 void ShowInfo(const std::string& caption, const std::string& text);
-void ShowWarning(const std::string& caption, const std::string& text);
+// With a closing word, the box closes only when that word is typed.
+void ShowWarning(const std::string& caption, const std::string& text, const std::string& closingWord = {});

@@ -3,6 +3,7 @@
 // toggles on the two bars, and the small actions that show, hide, enable and disable the hens.
 #include <exception>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "app/game_form.h"
@@ -25,6 +26,21 @@ std::string gameOverText()
 {
     // TRANSLATORS: the game-over box's message, its letters set apart by blanks.
     return std::string("\r\n\r\n") + _(">>>   G A M E   O V E R   <<<") + "\t\t\r\n\r\n";
+}
+
+// Five letters that a child mashing keys does not type in a row.
+std::string closingWord()
+{
+    std::random_device seed;
+    std::mt19937 pick(seed());
+    std::uniform_int_distribution<int> letter('A', 'Z');
+    std::string word;
+    while (word.size() < 5) {
+        const char next = char(letter(pick));
+        if (word.empty() || next != word.back())
+            word += next;
+    }
+    return word;
 }
 
 // TRANSLATORS: the title of the about box; %s is the game's web address.
@@ -143,7 +159,15 @@ void TGameForm::endGameExecute()
     // Within the start-up phase the game goes on without a message.
     if (StartTimer->enabled())
         return;
-    ShowWarning(gameOverCaption(), gameOverText());
+    if (launch.lockOut) {
+        const std::string word = closingWord();
+        // TRANSLATORS: under the game-over box's message when the family locked the game; %s is
+        // five capital letters to type.
+        const std::string text = gameOverText() + formatText(_("To close, a grown-up types %s."), {word}) + "\r\n";
+        ShowWarning(gameOverCaption(), text, word);
+    } else {
+        ShowWarning(gameOverCaption(), gameOverText());
+    }
     hideAndEnd->execute();
 }
 

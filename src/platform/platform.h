@@ -86,6 +86,7 @@ struct Event {
     MouseButton button = MouseButton::Left;
     uint16_t key = 0;
     int64_t finger = 0;  // tells the fingers on the screen apart while they touch it
+    bool alt = false;  // KeyDown: an Alt key was held
 };
 
 // A frame the toolkit composes into: 32-bit pixels 0xAARRGGBB, row by row.

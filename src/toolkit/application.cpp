@@ -196,6 +196,8 @@ void Application::dispatchInput(const Event& event)
         }
         break;
     case Event::Type::KeyDown:
+        if (event.alt && event.key == platform::vk::Escape && altEscapeIgnored_)
+            break;
         if (dialog)
             dialog->keyDown(event.key);
         else if (form)
@@ -340,11 +342,13 @@ void Application::minimize() { platform_.minimiseWindow(); }
 
 void Application::restore() { platform_.restoreWindow(); }
 
-void Application::messageBox(const std::string& text, const std::string& caption, unsigned flags)
+void Application::messageBox(const std::string& text, const std::string& caption, unsigned flags, const std::string& closingWord)
 {
     if (trace)
         trace("box " + caption + " | " + text);
     MessageDialog dialog(*this, caption, text, flags);
+    if (!closingWord.empty())
+        dialog.closeOnlyByTyping(closingWord);
     dialogs_.push_back(&dialog);
     if (mainForm_)
         mainForm_->setOverlay(&dialog);

@@ -82,7 +82,10 @@ public:
     Rect windowBounds(const Rect& bounds) const { return scale().toDevice(bounds); }
 
     // A modal box: the window takes no input while it is open; timers go on.
-    void messageBox(const std::string& text, const std::string& caption, unsigned flags);
+    // With a closing word, the box closes only when it is typed (MessageDialog::closeOnlyByTyping).
+    void messageBox(const std::string& text, const std::string& caption, unsigned flags, const std::string& closingWord = {});
+    // Alt+Esc, which desktops take for switching windows, is not taken as Esc.
+    void ignoreAltEscape(bool ignore) { altEscapeIgnored_ = ignore; }
     // The standard error box: the application title as caption, the text with a full stop.
     void showException(const std::exception& error);
     const MessageDialog* activeDialog() const { return dialogs_.empty() ? nullptr : dialogs_.back(); }
@@ -119,6 +122,7 @@ private:
     bool movePending_ = false;
     bool terminated_ = false;
     bool active_ = true;
+    bool altEscapeIgnored_ = false;
     std::vector<MessageDialog*> dialogs_;
     std::vector<std::string> pendingErrors_;
 };

@@ -113,13 +113,27 @@ void MessageDialog::buttonUp(MouseButton button, Point p)
     if (button != MouseButton::Left)
         return;
     // Like any push button: it acts only when the press began on it and is let go on it.
-    if (okPressed_ && okHot_)
+    if (okPressed_ && okHot_ && closingWord_.empty())
         closed_ = true;
     okPressed_ = false;
 }
 
+void MessageDialog::closeOnlyByTyping(std::string word)
+{
+    closingWord_ = std::move(word);
+    typed_ = 0;
+}
+
 void MessageDialog::keyDown(uint16_t key)
 {
+    if (!closingWord_.empty()) {
+        // A wrong letter starts the word again; the word's first letter is its first letter again.
+        const auto letter = [&](size_t i) { return uint16_t(static_cast<unsigned char>(closingWord_[i])); };
+        typed_ = key == letter(typed_) ? typed_ + 1 : (key == letter(0) ? 1 : 0);
+        if (typed_ == closingWord_.size())
+            closed_ = true;
+        return;
+    }
     if (key == platform::vk::Return || key == platform::vk::Space || key == platform::vk::Escape)
         closed_ = true;
 }

@@ -46,7 +46,12 @@ public:
     // Draws on a canvas in device pixels.
     void draw(Canvas& canvas) const;
 
-    // Input while the box is open. OK, Return, Space and Esc close it.
+    // From now on the box closes only when the letters of `word` (A to Z) are typed one after the
+    // other: no button, key or click that a child mashing the keyboard makes closes it.
+    void closeOnlyByTyping(std::string word);
+    const std::string& closingWord() const { return closingWord_; }
+
+    // Input while the box is open. OK, Return, Space and Esc close it, unless a closing word is set.
     void pointerMove(Point p);
     void buttonDown(MouseButton button, Point p);
     void buttonUp(MouseButton button, Point p);
@@ -64,6 +69,8 @@ private:
     bool okPressed_ = false;
     bool okHot_ = false;
     bool closed_ = false;
+    std::string closingWord_;
+    size_t typed_ = 0;  // letters of the closing word typed so far
 };
 
 } // namespace toolkit

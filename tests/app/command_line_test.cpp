@@ -120,6 +120,29 @@ TEST(CommandLine, AnUnknownOptionOrBadValueFailsWithOneLineNamingIt)
     }
 }
 
+TEST(CommandLine, TheLockOutIsOffUnlessAskedFor)
+{
+    const std::pair<CommandLine, bool> cases[] = {
+        { parse({}), false },
+        { parse({ "--lock-out" }), true },
+        { parse({ "--lock-out=0" }), false },
+        { parse({}, { { "HENNIX_LOCK_OUT", "1" } }), true },
+        { parse({}, { { "HENNIX_LOCK_OUT", "Yes" } }), true },
+        { parse({}, { { "HENNIX_LOCK_OUT", "off" } }), false },
+        { parse({ "--lock-out" }, { { "HENNIX_LOCK_OUT", "0" } }), true },
+        { parse({ "--lock-out=no" }, { { "HENNIX_LOCK_OUT", "1" } }), false },
+    };
+    for (const auto& [result, on] : cases) {
+        EXPECT_EQ(result.action, Action::Run);
+        EXPECT_EQ(result.message, "");
+        EXPECT_EQ(result.options.lockOut, on);
+    }
+    const CommandLine bad = parse({}, { { "HENNIX_LOCK_OUT", "maybe" } });
+    EXPECT_FALSE(bad.options.lockOut);
+    EXPECT_EQ(bad.message, "hennix: ignoring HENNIX_LOCK_OUT=maybe: expected 1 or 0\n");
+    EXPECT_EQ(parse({ "--lock-out=maybe" }).action, Action::Fail);
+}
+
 TEST(CommandLine, HelpAndVersionPrintAndStop)
 {
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"--scale=2", "--help"}}) {
@@ -127,7 +150,7 @@ TEST(CommandLine, HelpAndVersionPrintAndStop)
         const CommandLine help = parse(arguments);
         EXPECT_EQ(help.action, Action::Help);
         for (const char* mention : {"Usage: hennix", "--scale=S", "--backend=NAME", "--language=CODE", "--version", "HENNIX_SCALE",
-                                    "HENNIX_BACKEND", "HENNIX_LANGUAGE", "~/.local/share/hennix"})
+                                    "HENNIX_BACKEND", "HENNIX_LANGUAGE", "~/.local/share/hennix", "--lock-out", "HENNIX_LOCK_OUT"})
             EXPECT_NE(help.message.find(mention), std::string::npos) << mention;
         EXPECT_EQ(help.message.back(), '\n');
     }

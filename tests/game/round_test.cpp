@@ -359,3 +359,41 @@ TEST_F(RoundTest, TheReEnableTickArmsTheHensOnceAndStops)
 }
 
 } // namespace
+
+// For families who lock the game: the game-over box says which word closes it, and nothing else a
+// child mashes does; Alt+Esc, the desktop's window switch, is no Stop.
+TEST(LockOutTest, OnlyTheWordShownClosesTheGameOverBoxAndAltEscIsNoStop)
+{
+    MediaFolder media;
+    GameOptions options{{1024, 768}, media.programPath()};
+    options.launch.lockOut = true;
+    GameDriver game{options};
+    game.runFor(3000);
+    game.click(*game.form().StartExitButton);
+    game.runFor(0);
+    game.desktop().keyDown(vk::Escape, true);
+    game.runFor(2000);
+    EXPECT_TRUE(game.form().ZeitTimer->enabled()) << "Alt+Esc stopped the round";
+    EXPECT_EQ(game.box(), nullptr);
+
+    game.keyDown(vk::Escape);
+    game.runFor(1500);
+    ASSERT_NE(game.box(), nullptr);
+    const std::string word = game.box()->closingWord();
+    ASSERT_EQ(word.size(), 5u);
+    EXPECT_EQ(game.box()->text(), GameOverText + "To close, a grown-up types " + word + ".\r\n");
+    for (uint16_t key : {vk::Return, vk::Space, vk::Escape, vk::F4, vk::letter(word[0]), vk::letter(word[1]), vk::Return})
+        game.keyDown(key);
+    game.desktop().keyDown(vk::Escape, true);
+    const toolkit::Rect ok = game.box()->okButton();
+    game.moveTo(ok.x + ok.width / 2, ok.y + ok.height / 2);
+    game.click();
+    game.runFor(500);
+    ASSERT_FALSE(game.finished()) << "closed by a key or click a child makes";
+    ASSERT_NE(game.box(), nullptr);
+
+    for (char letter : word)
+        game.keyDown(vk::letter(letter));
+    game.runFor(100);
+    EXPECT_EQ(game.exitCode(), 0);
+}

@@ -212,6 +212,43 @@ TEST_F(MessageDialogTest, PointerThatClosesTheBox)
     }
 }
 
+TEST_F(MessageDialogTest, WithAClosingWordOnlyTypingItCloses)
+{
+    const auto keys = [](const std::string& typed) {
+        std::vector<uint16_t> codes;
+        for (char c : typed)
+            codes.push_back(c == '\r' ? platform::vk::Return : c == ' ' ? platform::vk::Space : c == 27 ? platform::vk::Escape : platform::vk::letter(c));
+        return codes;
+    };
+    const std::pair<std::string, bool> cases[] = {
+        { "QXMRT", true },
+        { "AQXMRT", true },
+        { "QQXMRT", true },       // the first letter again starts the word again
+        { "QXMQXMRT", true },
+        { "QXMR\rT", false },     // a wrong key in between
+        { "\r \x1b\r", false },
+        { "QXMR", false },
+        { "TRMXQ", false },
+        { "ASDFGHJKLQWERTYUIOPZXCVBNM", false },
+    };
+    for (const auto& [typed, closes] : cases) {
+        SCOPED_TRACE(typed);
+        MessageDialog dialog = helpBox();
+        dialog.closeOnlyByTyping("QXMRT");
+        for (uint16_t key : keys(typed))
+            dialog.keyDown(key);
+        EXPECT_EQ(dialog.closed(), closes);
+    }
+    // Nor does a click on OK.
+    MessageDialog dialog = helpBox();
+    dialog.closeOnlyByTyping("QXMRT");
+    const Rect ok = dialog.okButton();
+    const Point on { ok.x + ok.width / 2, ok.y + ok.height / 2 };
+    dialog.buttonDown(MouseButton::Left, on);
+    dialog.buttonUp(MouseButton::Left, on);
+    EXPECT_FALSE(dialog.closed());
+}
+
 TEST_F(MessageDialogTest, DrawnAreaHoldsBoxAndShadow)
 {
     const MessageDialog dialog = helpBox();

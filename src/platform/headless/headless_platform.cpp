@@ -117,10 +117,11 @@ void HeadlessPlatform::postFinger(Event::Type type, int64_t finger, Point p)
     post(e);
 }
 
-void HeadlessPlatform::keyDown(uint16_t key)
+void HeadlessPlatform::keyDown(uint16_t key, bool alt)
 {
     Event e{Event::Type::KeyDown};
     e.key = key;
+    e.alt = alt;
     post(e);
 }
 

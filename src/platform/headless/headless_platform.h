@@ -47,7 +47,7 @@ public:
     void fingerDown(int64_t finger, Point p) { postFinger(Event::Type::FingerDown, finger, p); }
     void fingerMove(int64_t finger, Point p) { postFinger(Event::Type::FingerMove, finger, p); }
     void fingerUp(int64_t finger, Point p) { postFinger(Event::Type::FingerUp, finger, p); }
-    void keyDown(uint16_t key);
+    void keyDown(uint16_t key, bool alt = false);
     void post(Event event);
 
     uint32_t pixel(int x, int y) const;

@@ -145,7 +145,7 @@ void SdlBackend::translate(const SDL_Event& e) {
             altF4At_ = ticks();
         }
         if (const uint16_t key = virtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod)) {
-            pending_.push_back(Event{.type = Event::Type::KeyDown, .key = key});
+            pending_.push_back(Event{.type = Event::Type::KeyDown, .key = key, .alt = (e.key.keysym.mod & KMOD_ALT) != 0});
         }
         break;
     case SDL_KEYUP:

@@ -2,6 +2,7 @@
 #include "platform/sdl/hand_over.h"
 
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/wayland_activation.h"
 
 #include <utility>
 
@@ -40,11 +41,16 @@ void SdlBackend::listenForHandOvers(InstanceGuard* guard) {
     }
 }
 
-// As the bring-back does: out of the minimised state, raised and asking for the focus.
+// As the bring-back does: out of the minimised state, raised and asking for the focus. Natively on
+// Wayland the later start's token is what lets the compositor grant that (mutter grants nothing
+// without one).
 void SdlBackend::comeToFront(const std::string& token) {
-    (void)token;
-    if (window_) {
-        restoreWindow();
+    if (!window_) {
+        return;
+    }
+    restoreWindow();
+    if (nativeWayland_ && !token.empty()) {
+        activateWithToken(window_, token);
     }
 }
 
