@@ -81,7 +81,7 @@ void measure(const char* name, SoundServerKind kind, const char* driver, int cat
     for (int i = 0; i < catches; ++i) {
         const long from = server.recorded("hennix_a");
         const auto start = Clock::now();
-        Process paplayProcess({"paplay", HENNIX_CATCH_SOUND}, player);
+        Process paplayProcess({"paplay", HENNIX_MEDIA_DIR "/#_hen-catch.wav"}, player);
         paplay.push_back(untilHeard(server, "hennix_a", from, start));
         paplayProcess.waitExit(3s);
         sleepFor(600ms);
