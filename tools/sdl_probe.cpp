@@ -147,6 +147,9 @@ int run(Platform& platform, int argc, char** argv) {
             case Event::Type::Activate:
                 std::printf("activate at %u\n", platform.ticks());
                 break;
+            case Event::Type::ScreenChange:
+                std::printf("screen change: %dx%d\n", platform.screenSize().width, platform.screenSize().height);
+                break;
             case Event::Type::Expose:
                 std::printf("expose\n");
                 fill(platform, colour);

@@ -38,7 +38,7 @@ std::optional<double> xftDpiFrom(std::string_view resources)
     return found;
 }
 
-double desktopScaleFrom(const char* gdkScale, std::optional<double> xftDpi, std::optional<double> outputScale)
+double desktopScaleFrom(const char* gdkScale, std::optional<double> xftDpi)
 {
     if (gdkScale && *gdkScale)
         if (const auto scale = positiveNumber(gdkScale))
@@ -48,8 +48,6 @@ double desktopScaleFrom(const char* gdkScale, std::optional<double> xftDpi, std:
         if (quarters > 0)
             return quarters / 4.0;
     }
-    if (outputScale && *outputScale > 0)
-        return *outputScale;
     return 1.0;
 }
 

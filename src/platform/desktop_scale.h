@@ -10,8 +10,8 @@ namespace platform {
 // The value of "Xft.dpi" in an X resource database (the text xrdb loads); nothing when unset or unreadable.
 std::optional<double> xftDpiFrom(std::string_view resources);
 
-// The first found of: GDK_SCALE (a positive number), Xft.dpi / 96 rounded to the nearest quarter,
-// the output's own scale; else 1.
-double desktopScaleFrom(const char* gdkScale, std::optional<double> xftDpi, std::optional<double> outputScale);
+// The first found of: GDK_SCALE (a positive number), Xft.dpi / 96 rounded to the nearest quarter;
+// else 1.
+double desktopScaleFrom(const char* gdkScale, std::optional<double> xftDpi);
 
 } // namespace platform

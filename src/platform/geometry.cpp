@@ -27,4 +27,11 @@ Rect unite(const Rect& a, const Rect& b)
     return {x, y, std::max(a.right(), b.right()) - x, std::max(a.bottom(), b.bottom()) - y};
 }
 
+Point holdOnScreen(Point p, Size screen)
+{
+    if (screen.width <= 0 || screen.height <= 0)
+        return p;
+    return {std::clamp(p.x, 0, screen.width - 1), std::clamp(p.y, 0, screen.height - 1)};
+}
+
 } // namespace platform

@@ -42,6 +42,8 @@ struct Rect {
 
 Rect intersect(const Rect& a, const Rect& b);
 Rect unite(const Rect& a, const Rect& b);
+// The point held at the nearest edge of a screen of this size; a screen of no size holds nothing.
+Point holdOnScreen(Point p, Size screen);
 
 enum class MouseButton { Left, Right, Middle };
 
@@ -145,7 +147,7 @@ public:
     // the screen's top-left corner, wherever the monitor sits in the desktop.
     virtual Size screenSize() = 0;  // read at each use
     // The scale factor: the parent's choice, else the desktop's (GDK_SCALE, Xft.dpi / 96 to a
-    // quarter, the output's scale), else 1.
+    // quarter), else 1.
     virtual double desktopScale() = 0;
 
     // Pointer in window coordinates. setPointerPos keeps the pointer on the screen.

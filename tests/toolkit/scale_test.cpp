@@ -16,32 +16,29 @@ using platform::Rect;
 using platform::Size;
 using toolkit::Scale;
 
-TEST(DesktopScale, TheFirstFoundOfGdkScaleXftDpiAndTheOutputsScale)
+TEST(DesktopScale, TheFirstFoundOfGdkScaleAndXftDpi)
 {
     struct Case {
         const char* gdkScale;
         std::optional<double> xftDpi;
-        std::optional<double> outputScale;
         double expected;
     };
     const Case cases[] = {
-        {nullptr, std::nullopt, std::nullopt, 1.0},
-        {"2", 96.0, std::nullopt, 2.0},        // GDK_SCALE comes first
-        {"", 144.0, std::nullopt, 1.5},        // an empty GDK_SCALE says nothing
-        {"two", 120.0, std::nullopt, 1.25},    // neither does a word
-        {"0", 192.0, std::nullopt, 2.0},       // nor zero
-        {nullptr, 96.0, 2.0, 1.0},             // Xft.dpi before the output's scale
-        {nullptr, 120.0, std::nullopt, 1.25},
-        {nullptr, 144.0, std::nullopt, 1.5},
-        {nullptr, 192.0, std::nullopt, 2.0},
-        {nullptr, 110.0, std::nullopt, 1.25},  // to the nearest quarter
-        {nullptr, 100.0, std::nullopt, 1.0},
-        {nullptr, 288.0, std::nullopt, 3.0},
-        {nullptr, std::nullopt, 2.0, 2.0},
+        {nullptr, std::nullopt, 1.0},
+        {"2", 96.0, 2.0},        // GDK_SCALE comes first
+        {"", 144.0, 1.5},        // an empty GDK_SCALE says nothing
+        {"two", 120.0, 1.25},    // neither does a word
+        {"0", 192.0, 2.0},       // nor zero
+        {nullptr, 120.0, 1.25},
+        {nullptr, 144.0, 1.5},
+        {nullptr, 192.0, 2.0},
+        {nullptr, 110.0, 1.25},  // to the nearest quarter
+        {nullptr, 100.0, 1.0},
+        {nullptr, 288.0, 3.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("GDK_SCALE=") + (c.gdkScale ? c.gdkScale : "(unset)") + " Xft.dpi=" + (c.xftDpi ? std::to_string(*c.xftDpi) : "(unset)"));
-        EXPECT_EQ(platform::desktopScaleFrom(c.gdkScale, c.xftDpi, c.outputScale), c.expected);
+        EXPECT_EQ(platform::desktopScaleFrom(c.gdkScale, c.xftDpi), c.expected);
     }
 }
 

@@ -190,8 +190,7 @@ bool HeadlessPlatform::pollEvent(Event& event)
 
 void HeadlessPlatform::setPointerPosRaw(Point p)
 {
-    pointer_.x = std::clamp(p.x, 0, std::max(screen_.width - 1, 0));
-    pointer_.y = std::clamp(p.y, 0, std::max(screen_.height - 1, 0));
+    pointer_ = holdOnScreen(p, screen_);
 }
 
 void HeadlessPlatform::setPointerPos(Point p)

@@ -5,6 +5,7 @@
 #include "platform/sdl/signals.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace platform {
 namespace {
@@ -13,24 +14,12 @@ namespace {
 // into slices of at most this long to look for one.
 constexpr uint32_t signalCheckMs = 100;
 
-// How long after Alt+F4 a close request from the desktop is taken to be its doing.
-constexpr uint32_t altF4GraceMs = 500;
-
-std::optional<MouseButton> buttonFor(uint8_t sdlButton) {
-    switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return MouseButton::Left;
-    case SDL_BUTTON_RIGHT: return MouseButton::Right;
-    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
-    default: return std::nullopt;
-    }
-}
-
 } // namespace
 
 // Work due on every pass of the event functions: signals, monitor changes, the pointer
 // animation.
 void SdlBackend::housekeeping() {
-    flushPointerWarp();
+    pointer_.flushWarp();
     while (takeTerminationSignal()) {
         pending_.push_back(Event{.type = Event::Type::Close});
     }
@@ -43,7 +32,7 @@ void SdlBackend::housekeeping() {
     if (wake_) {
         wake_->rearm();
     }
-    advanceAnimation(ticks());
+    pointer_.advanceAnimation(ticks());
 }
 
 bool SdlBackend::pollEvent(Event& event) {
@@ -64,8 +53,7 @@ void SdlBackend::waitEvent(uint32_t timeoutMs) {
     const uint32_t start = ticks();
     for (;;) {
         housekeeping();
-        if (!pending_.empty() || pointerRedrawDue_) {
-            pointerRedrawDue_ = false;
+        if (pointer_.takeRedrawDue() || !pending_.empty()) {
             return;
         }
         const uint32_t now = ticks();
@@ -81,7 +69,7 @@ void SdlBackend::waitEvent(uint32_t timeoutMs) {
             continue;
         }
         // Signals and the desktop's monitor changes wake the wait through the wake thread.
-        uint32_t slice = std::min(timeoutMs - waited, animation_.msToLatestStep(now));
+        uint32_t slice = std::min(timeoutMs - waited, pointer_.msToLatestStep(now));
         if (!videoUp_) {
             SDL_Delay(std::min(slice, signalCheckMs));
             continue;
@@ -96,8 +84,12 @@ void SdlBackend::waitEvent(uint32_t timeoutMs) {
     }
 }
 
-bool SdlBackend::closeRequestFromAltF4() {
-    return locked_ && (altF4Down_ || ticks() - altF4At_ < altF4GraceMs);
+// Monitors came, went or changed mode: the program hears of it when the primary monitor's place or
+// size is not what it was.
+void SdlBackend::screenMayHaveChanged() {
+    if (screen_.reread()) {
+        pending_.push_back(Event{.type = Event::Type::ScreenChange});
+    }
 }
 
 void SdlBackend::translate(const SDL_Event& e) {
@@ -109,7 +101,7 @@ void SdlBackend::translate(const SDL_Event& e) {
     }
     switch (e.type) {
     case SDL_QUIT:
-        if (!closeRequestFromAltF4()) {
+        if (!keeper_.closeRequestFromAltF4()) {
             pending_.push_back(Event{.type = Event::Type::Close});
         }
         break;
@@ -123,12 +115,11 @@ void SdlBackend::translate(const SDL_Event& e) {
             screenMayHaveChanged();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            minimisedByUs_ = false;
+            keeper_.focusGained();
             pending_.push_back(Event{.type = Event::Type::Activate});
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            // Our own minimising moves the focus away too; that is no other program's doing.
-            if (!focusLossIsOurs() && !focusRefusedAfterBringBack()) {
+            if (keeper_.focusLossCounts(window_)) {
                 pending_.push_back(Event{.type = Event::Type::Deactivate});
             }
             break;
@@ -140,102 +131,25 @@ void SdlBackend::translate(const SDL_Event& e) {
         screenMayHaveChanged();
         break;
     case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT)) {
-            altF4Down_ = true;
-            altF4At_ = ticks();
-        }
+        keeper_.keyEvent(e.key);
         if (const uint16_t key = virtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod)) {
             pending_.push_back(Event{.type = Event::Type::KeyDown, .key = key, .alt = (e.key.keysym.mod & KMOD_ALT) != 0});
         }
         break;
     case SDL_KEYUP:
-        if (e.key.keysym.sym == SDLK_F4 && altF4Down_) {
-            altF4Down_ = false;
-            altF4At_ = ticks();
-        }
+        keeper_.keyEvent(e.key);
         break;
     case SDL_MOUSEMOTION:
-        if (!touch_.takeMouse(e, relative_)) {
-            break;  // a finger's echo: taken from its finger event below
-        }
-        if (locked_ && !relative_ && e.motion.which != SDL_TOUCH_MOUSEID) {
-            // SDL locks only a pointer that was there when the lock was taken: a mouse that came
-            // later (plugged in during the game, mutter's remote desktop) is locked at its first move.
-            lockDesktopPointer(true);
-        }
-        flushPointerWarp();  // a move of the program's own comes first
-        if (relative_) {
-            pointerMovedBy(e.motion.xrel, e.motion.yrel);
-        } else {
-            pointerMovedTo(fromWindow(e.motion.x, e.motion.y));
-            desktopPointer_ = pointer_;
-        }
-        pending_.push_back(Event{.type = Event::Type::PointerMove, .x = pointer_.x, .y = pointer_.y});
-        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (!touch_.takeMouse(e, relative_)) {
-            break;
-        }
-        if (const auto button = buttonFor(e.button.button)) {
-            // With the desktop's pointer locked, SDL's own idea of its place is not ours.
-            const Point at = relative_ ? pointer_ : fromWindow(e.button.x, e.button.y);
-            pending_.push_back(Event{.type = e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::ButtonDown
-                                                                            : Event::Type::ButtonUp,
-                                     .x = at.x,
-                                     .y = at.y,
-                                     .button = *button});
-        }
-        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
-        touched(e.tfinger);
+        pointer_.translate(e, window_, keeper_.locked() && window_, pending_);
         break;
     default:
         break;
     }
-}
-
-// A finger: the toolkit decides what it does and moves the game's pointer. On X11 and through
-// Xwayland the X server has moved its pointer to the finger already, so no warp follows it.
-void SdlBackend::touched(const SDL_TouchFingerEvent& finger) {
-    if (!window_) {
-        return;
-    }
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    if (auto event = touch_.finger(finger, w, h)) {
-        const Point at = fromWindow(event->x, event->y);
-        event->x = at.x;
-        event->y = at.y;
-        if (!relative_) {
-            desktopPointer_ = at;
-        }
-        pending_.push_back(*event);
-    }
-}
-
-// The focus leaves when we minimise; it comes back on restore, or soon after where the desktop
-// restores asynchronously.
-bool SdlBackend::focusLossIsOurs() {
-    constexpr uint32_t restoreGraceMs = 1000;
-    if (!minimisedByUs_ || !window_) {
-        return false;
-    }
-    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED || ticks() - minimisedAt_ < restoreGraceMs) {
-        return true;
-    }
-    minimisedByUs_ = false;
-    return false;
-}
-
-// A desktop that takes the focus away again straight after our bring-back (weston through
-// Xwayland when it has no keyboard) would have us bring the window back for ever; the window is
-// in front and full screen, so that loss is let pass.
-bool SdlBackend::focusRefusedAfterBringBack() {
-    constexpr uint32_t refusalMs = 500;
-    return broughtBack_ && ticks() - broughtBackAt_ < refusalMs;
 }
 
 } // namespace platform

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/pointer.h"
+
+#include "platform/sdl/screen.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstring>
+#include <utility>
 
 namespace platform {
 namespace {
+
+uint32_t ticksNow() {
+    return static_cast<uint32_t>(SDL_GetTicks64());
+}
 
 SDL_Cursor* makeCursor(const PointerImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
@@ -25,99 +30,108 @@ SDL_Cursor* makeCursor(const PointerImage& image) {
     return cursor;
 }
 
+std::optional<MouseButton> buttonFor(uint8_t sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    default: return std::nullopt;
+    }
+}
+
 } // namespace
 
-Point SdlBackend::pointerPos() {
-    return pointer_;
+Pointer::Pointer(Screen& screen, DisplaySystem display) : screen_(screen), display_(display) {
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    const Rect on = screen_.rect();
+    pointer_ = {x - on.x, y - on.y};
+    desktopPointer_ = pointer_;
 }
 
-void SdlBackend::pointerMovedTo(Point p) {
+Pointer::~Pointer() {
+    close();
+}
+
+void Pointer::movedTo(Point p) {
     pointer_ = p;
-    updatePointerShape();
+    updateShape();
 }
 
-void SdlBackend::setPointerPos(Point p) {
-    const Size screen = screenSize();
-    if (screen.width > 0 && screen.height > 0) {
-        p.x = std::clamp(p.x, 0, screen.width - 1);
-        p.y = std::clamp(p.y, 0, screen.height - 1);
-    }
-    pointerMovedTo(p);
-    warpPending_ = videoUp_;
+void Pointer::moveTo(Point p) {
+    movedTo(holdOnScreen(p, screen_.size()));
+    warpPending_ = open_;
 }
 
-// The desktop's pointer follows the program's at the loop's next look at events, a present or a sleep,
-// and only when it ends elsewhere: the motion tick moves it away and back in one handler, so that a
-// pointer at rest meets the hens' new places, and each warp cost a round trip to the X server and
-// the motion events it sent back.
-void SdlBackend::flushPointerWarp() {
+void Pointer::flushWarp() {
     if (!warpPending_) {
         return;
     }
     warpPending_ = false;
-    if (!videoUp_ || relative_ || pointer_ == desktopPointer_) {
+    if (!open_ || relative_ || pointer_ == desktopPointer_) {
         return;
     }
     // Natively on Wayland the desktop refuses to move its pointer: there it is locked while the
-    // game owns the desktop, and the game's own pointer is drawn (lockDesktopPointer).
-    const Point at = toDesktop(pointer_);
+    // game owns the desktop, and the game's own pointer is drawn (lockInPlace).
+    const Point at = screen_.toDesktop(pointer_);
     SDL_WarpMouseGlobal(at.x, at.y);
     desktopPointer_ = pointer_;
 }
 
-int SdlBackend::showPointer(bool show) {
+int Pointer::show(bool show) {
     showCount_ += show ? 1 : -1;
-    if (videoUp_) {
+    if (open_) {
         SDL_ShowCursor(showCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
     }
     return showCount_;
 }
 
-void SdlBackend::setHandArea(const Rect& area) {
+void Pointer::setHandArea(const Rect& area) {
     handArea_ = area;
-    updatePointerShape();
+    updateShape();
 }
 
-void SdlBackend::freePointerFrames() {
-    if (shownCursor_ && std::ranges::find(pointerFrames_, shownCursor_) != pointerFrames_.end()) {
+void Pointer::freeAnimationFrames() {
+    if (shownCursor_ && std::ranges::find(animationFrames_, shownCursor_) != animationFrames_.end()) {
         SDL_SetCursor(arrow_ ? arrow_ : SDL_GetDefaultCursor());
         shownCursor_ = nullptr;
     }
-    for (SDL_Cursor* cursor : pointerFrames_) {
+    for (SDL_Cursor* cursor : animationFrames_) {
         if (cursor) {
             SDL_FreeCursor(cursor);
         }
     }
-    pointerFrames_.clear();
+    animationFrames_.clear();
 }
 
-void SdlBackend::setAnimatedPointer(std::shared_ptr<const AnimatedPointer> pointer) {
-    freePointerFrames();
+void Pointer::setAnimated(std::shared_ptr<const AnimatedPointer> pointer) {
+    freeAnimationFrames();
     animation_.stop();
-    if (pointer && videoUp_ && !pointer->steps.empty()) {
+    if (pointer && open_ && !pointer->steps.empty()) {
         for (const PointerImage& image : pointer->images) {
-            pointerFrames_.push_back(makeCursor(image));
+            animationFrames_.push_back(makeCursor(image));
         }
         const bool usable = std::ranges::all_of(pointer->steps, [this](const AnimatedPointer::Step& step) {
-            return step.image < pointerFrames_.size() && pointerFrames_[step.image];
+            return step.image < animationFrames_.size() && animationFrames_[step.image];
         });
         if (usable) {
-            animation_.start(std::move(pointer), ticks());
+            animation_.start(std::move(pointer), ticksNow());
         } else {
-            freePointerFrames();
+            freeAnimationFrames();
         }
     }
-    updatePointerShape();
+    updateShape();
 }
 
 // The animated pointer shows everywhere; without one, the hand over the hand area and the arrow elsewhere.
-void SdlBackend::updatePointerShape() {
-    if (!videoUp_) {
+void Pointer::updateShape() {
+    if (!open_) {
         return;
     }
     SDL_Cursor* wanted = nullptr;
     if (animation_.running()) {
-        wanted = pointerFrames_[animation_.image()];
+        wanted = animationFrames_[animation_.image()];
     } else if (handArea_.contains(pointer_.x, pointer_.y)) {
         if (!hand_) {
             hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -136,38 +150,35 @@ void SdlBackend::updatePointerShape() {
     }
 }
 
-void SdlBackend::advanceAnimation(uint32_t now) {
+void Pointer::advanceAnimation(uint32_t now) {
     if (animation_.advance(now)) {
-        updatePointerShape();
-        pointerRedrawDue_ = relative_;
+        updateShape();
+        redrawDue_ = relative_;
     }
+}
+
+bool Pointer::takeRedrawDue() {
+    return std::exchange(redrawDue_, false);
 }
 
 // A blocking sleep handles no events, yet on X11 the animated pointer keeps stepping: each frame
 // is an X cursor, and setting one takes effect at once, without the event loop. Elsewhere the
 // pointer waits with the game.
-void SdlBackend::sleepAnimatingPointer(uint32_t ms) {
-    const char* driver = videoUp_ ? SDL_GetCurrentVideoDriver() : nullptr;
-    if (!animation_.running() || !driver || std::strcmp(driver, "x11") != 0) {
+void Pointer::sleep(uint32_t ms) {
+    if (!animation_.running() || !open_ || display_ != DisplaySystem::X11) {
         SDL_Delay(ms);
         return;
     }
-    const uint32_t start = ticks();
-    for (uint32_t waited = 0; waited < ms; waited = ticks() - start) {
-        const uint32_t now = ticks();
+    const uint32_t start = ticksNow();
+    for (uint32_t waited = 0; waited < ms; waited = ticksNow() - start) {
+        const uint32_t now = ticksNow();
         advanceAnimation(now);
-        SDL_Delay(std::min(ms - waited, std::max<uint32_t>(msToNextPointerFrame(now), 1)));
+        SDL_Delay(std::min(ms - waited, std::max<uint32_t>(animation_.msToNextStep(now), 1)));
     }
 }
 
-uint32_t SdlBackend::msToNextPointerFrame(uint32_t now) const {
-    return animation_.msToNextStep(now);
-}
-
-// Natively on Wayland the desktop's pointer cannot be moved, so while the game owns the desktop
-// it is locked (relative mode) and the game moves and draws its own.
-void SdlBackend::lockDesktopPointer(bool lock) {
-    const bool wanted = lock && nativeWayland_ && window_;
+void Pointer::lockInPlace(bool lock) {
+    const bool wanted = lock && open_ && display_ == DisplaySystem::Wayland;
     if (wanted == relative_) {
         return;
     }
@@ -181,22 +192,97 @@ void SdlBackend::lockDesktopPointer(bool lock) {
 
 // The player's motion while the desktop's pointer is locked: our pointer goes on from wherever it
 // is, the program's last move included, and stays on the screen.
-void SdlBackend::pointerMovedBy(int dx, int dy) {
-    const Size screen = screenSize();
-    Point p{pointer_.x + dx, pointer_.y + dy};
-    if (screen.width > 0 && screen.height > 0) {
-        p.x = std::clamp(p.x, 0, screen.width - 1);
-        p.y = std::clamp(p.y, 0, screen.height - 1);
-    }
-    pointerMovedTo(p);
+void Pointer::movedBy(int dx, int dy) {
+    movedTo(holdOnScreen({pointer_.x + dx, pointer_.y + dy}, screen_.size()));
     desktopPointer_ = pointer_;
 }
 
-std::optional<DrawnPointer> SdlBackend::drawnPointer() {
+void Pointer::translate(const SDL_Event& e, SDL_Window* window, bool desktopLocked, std::deque<Event>& out) {
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        if (!touch_.takeMouse(e, relative_)) {
+            break;  // a finger's echo: taken from its finger event below
+        }
+        if (desktopLocked && !relative_ && e.motion.which != SDL_TOUCH_MOUSEID) {
+            // SDL locks only a pointer that was there when the lock was taken: a mouse that came
+            // later (plugged in during the game, mutter's remote desktop) is locked at its first move.
+            lockInPlace(true);
+        }
+        flushWarp();  // a move of the program's own comes first
+        if (relative_) {
+            movedBy(e.motion.xrel, e.motion.yrel);
+        } else {
+            movedTo(screen_.fromWindow(window, e.motion.x, e.motion.y));
+            desktopPointer_ = pointer_;
+        }
+        out.push_back(Event{.type = Event::Type::PointerMove, .x = pointer_.x, .y = pointer_.y});
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (!touch_.takeMouse(e, relative_)) {
+            break;
+        }
+        if (const auto button = buttonFor(e.button.button)) {
+            // With the desktop's pointer locked, SDL's own idea of its place is not ours.
+            const Point at = relative_ ? pointer_ : screen_.fromWindow(window, e.button.x, e.button.y);
+            out.push_back(Event{.type = e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::ButtonDown : Event::Type::ButtonUp,
+                                .x = at.x,
+                                .y = at.y,
+                                .button = *button});
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        touched(e.tfinger, window, out);
+        break;
+    default:
+        break;
+    }
+}
+
+// A finger: the toolkit decides what it does and moves the game's pointer. On X11 and through
+// Xwayland the X server has moved its pointer to the finger already, so no warp follows it.
+void Pointer::touched(const SDL_TouchFingerEvent& finger, SDL_Window* window, std::deque<Event>& out) {
+    if (!window) {
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (auto event = touch_.finger(finger, w, h)) {
+        const Point at = screen_.fromWindow(window, event->x, event->y);
+        event->x = at.x;
+        event->y = at.y;
+        if (!relative_) {
+            desktopPointer_ = at;
+        }
+        out.push_back(*event);
+    }
+}
+
+std::optional<DrawnPointer> Pointer::drawn() const {
     if (!relative_ || showCount_ < 0) {
         return std::nullopt;
     }
     return animation_.drawnAt(pointer_, handArea_);
+}
+
+void Pointer::close() {
+    if (!open_) {
+        return;
+    }
+    lockInPlace(false);
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_ShowCursor(SDL_ENABLE);
+    freeAnimationFrames();
+    for (SDL_Cursor** cursor : {&arrow_, &hand_}) {
+        if (*cursor) {
+            SDL_FreeCursor(*cursor);
+            *cursor = nullptr;
+        }
+    }
+    shownCursor_ = nullptr;
+    open_ = false;
 }
 
 } // namespace platform

@@ -12,12 +12,6 @@
 
 namespace platform {
 
-namespace {
-
-constexpr const char* noDisplay = "cannot open the display: no X11 or Wayland display could be reached";
-
-} // namespace
-
 void prepareSdlEnvironment() {
     // The game takes key codes and never composed text (text input stays off), yet the X input
     // method SDL opens, and xkbcommon natively on Wayland, read the locale's whole compose table
@@ -40,7 +34,12 @@ std::unique_ptr<Platform> makeSdlPlatform(const DisplayChoice& choice, InstanceG
     return backend;
 }
 
-SdlBackend::SdlBackend(const DisplayChoice& choice) : scaleOverride_(choice.scale) {
+namespace {
+
+constexpr const char* noDisplay = "cannot open the display: no X11 or Wayland display could be reached";
+
+// Sets SDL up and opens the display; throws std::runtime_error with a one-line reason when there is none.
+DisplaySystem openVideo(const DisplayChoice& choice) {
     // Signals are ours: they close the window the ordinary way (signals.cpp).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Hennix");
@@ -53,8 +52,8 @@ SdlBackend::SdlBackend(const DisplayChoice& choice) : scaleOverride_(choice.scal
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // A click that activates the window counts as a click.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // The window surface is plain shared memory; an OpenGL-backed one costs a hundred megabytes
-    // and half a second at start-up on machines without a GPU driver.
+    // The window surface is plain shared memory; an OpenGL-backed one costs far more memory and
+    // start-up time on machines without a GPU driver.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The game keeps the screen saver off only while it asks to.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -77,29 +76,29 @@ SdlBackend::SdlBackend(const DisplayChoice& choice) : scaleOverride_(choice.scal
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
     }
-    videoUp_ = true;
     // Without a display SDL falls back to drawing into memory; only a test asks for that by name.
-    const std::string driver = SDL_GetCurrentVideoDriver();
-    nativeWayland_ = driver == "wayland";
-    if ((driver == "offscreen" || driver == "dummy") && !isSet("SDL_VIDEODRIVER")) {
+    const DisplaySystem display = displaySystemInUse();
+    if (display == DisplaySystem::Other && !isSet("SDL_VIDEODRIVER")) {
         SDL_Quit();
-        videoUp_ = false;
         throw std::runtime_error(noDisplay);
     }
     SDL_StopTextInput();  // key codes only; no input method
+    return display;
+}
+
+} // namespace
+
+SdlBackend::SdlBackend(const DisplayChoice& choice)
+    : display_(openVideo(choice)),
+      x11_(display_ == DisplaySystem::X11 ? X11Desktop::open() : nullptr),
+      screen_(x11_.get(), choice.scale),
+      pointer_(screen_, display_),
+      keeper_(x11_.get(), display_) {
     catchTerminationSignals();
-    x11_ = X11Desktop::open();
     wake_ = std::make_unique<WakeThread>(x11_ ? x11_->descriptor() : -1);
     if (!wake_->running()) {
         wake_.reset();
     }
-
-    int x = 0;
-    int y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
-    const Rect screen = screenRect();
-    pointer_ = {x - screen.x, y - screen.y};
-    desktopPointer_ = pointer_;
 }
 
 SdlBackend::~SdlBackend() {
@@ -111,20 +110,20 @@ uint32_t SdlBackend::ticks() {
 }
 
 void SdlBackend::sleep(uint32_t ms) {
-    flushPointerWarp();
-    sleepAnimatingPointer(ms);
+    pointer_.flushWarp();
+    pointer_.sleep(ms);
 }
 
-void SdlBackend::stopSound() {
-    sound_.stop();
-}
-
-void SdlBackend::playSoundFile(const std::string& path) {
-    sound_.playFile(path);
-}
-
-void SdlBackend::playSoundMemory(const uint8_t* data, size_t size) {
-    sound_.playMemory(data, size);
+// Off also holds back display blanking; the inhibition is named after the game.
+void SdlBackend::setScreenSaverFlag(bool on) {
+    if (!videoUp_) {
+        return;
+    }
+    if (on) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
 }
 
 std::string SdlBackend::programPath() {

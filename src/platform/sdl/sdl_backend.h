@@ -1,22 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The SDL backend's one class. Its members are implemented by concern:
-//   sdl_backend.cpp   set-up, time, files, end of process
-//   screen.cpp        the primary monitor, its changes and the desktop's scale
-//   events.cpp        event wait and translation
-//   window.cpp        the window and presenting its surface
-//   wayland_frames.*  presenting on a Wayland desktop
-//   desktop_lock.cpp  keep in front, keyboard grab, screen saver
-//   pointer.cpp       pointer position, visibility and shapes
+// The SDL backend: a thin dispatcher over one class per concern.
+//   sdl_backend.cpp   opening the display, time, files, sound, end of process
+//   events.cpp        the event wait, and SDL's events handed to the concerns that read them
+//   window.cpp        making, placing and destroying the window
+//   display_system.*  which display system SDL draws on, decided once
+//   screen.*          the primary monitor, its changes, the desktop's scale, coordinates
+//   pointer.*         pointer position, warp, lock in place, shapes, animation, and fingers
+//                     (touch_input.*)
+//   window_keeper.*   the desktop lock, raising and bringing back the window, focus guesses
+//   presenter.*       presenting the composed frame (wayland_frames.* on a Wayland desktop)
+//   x11_desktop.*     what SDL does not tell about an X11 desktop
+//   wake_thread.*     waking the event wait for signals and the X11 desktop's events
+//   sound.*           the sound player
+//   hand_over.*       a later start on the desktop bringing the window to the front
 #pragma once
 
 #include "platform/display_choice.h"
 #include "platform/platform.h"
-#include "platform/pointer_animation.h"
+#include "platform/sdl/display_system.h"
 #include "platform/sdl/hand_over.h"
+#include "platform/sdl/pointer.h"
+#include "platform/sdl/presenter.h"
+#include "platform/sdl/screen.h"
 #include "platform/sdl/sound.h"
-#include "platform/sdl/touch_input.h"
-#include "platform/sdl/wayland_frames.h"
 #include "platform/sdl/wake_thread.h"
+#include "platform/sdl/window_keeper.h"
 #include "platform/sdl/x11_desktop.h"
 
 #include <SDL.h>
@@ -37,32 +45,32 @@ public:
     void sleep(uint32_t ms) override;
     bool pollEvent(Event& event) override;
     void waitEvent(uint32_t timeoutMs) override;
-    Size screenSize() override;
-    double desktopScale() override;
+    Size screenSize() override { return screen_.size(); }
+    double desktopScale() override { return screen_.desktopScale(); }
 
-    Point pointerPos() override;
-    void setPointerPos(Point p) override;
-    int showPointer(bool show) override;
-    void setAnimatedPointer(std::shared_ptr<const AnimatedPointer> pointer) override;
-    void setHandArea(const Rect& area) override;
-    std::optional<DrawnPointer> drawnPointer() override;
+    Point pointerPos() override { return pointer_.position(); }
+    void setPointerPos(Point p) override { pointer_.moveTo(p); }
+    int showPointer(bool show) override { return pointer_.show(show); }
+    void setAnimatedPointer(std::shared_ptr<const AnimatedPointer> pointer) override { pointer_.setAnimated(std::move(pointer)); }
+    void setHandArea(const Rect& area) override { pointer_.setHandArea(area); }
+    std::optional<DrawnPointer> drawnPointer() override { return pointer_.drawn(); }
 
     void createWindow(const std::string& title, const Rect& bounds) override;
     void setWindowBounds(const Rect& bounds) override;
-    FrameBuffer frame() override;
+    FrameBuffer frame() override { return presenter_.frame(); }
     void present(const std::vector<Rect>& rects) override;
-    void raiseWindow() override;
-    void minimiseWindow() override;
-    void restoreWindow() override;
+    void raiseWindow() override { keeper_.raise(window_); }
+    void minimiseWindow() override { keeper_.minimise(window_); }
+    void restoreWindow() override { keeper_.restore(window_); }
     void destroyWindow() override;
-    bool windowExists() override;
+    bool windowExists() override { return window_ != nullptr; }
 
     void setTaskBarVisible(bool visible) override;
     void setScreenSaverFlag(bool on) override;
 
-    void stopSound() override;
-    void playSoundFile(const std::string& path) override;
-    void playSoundMemory(const uint8_t* data, size_t size) override;
+    void stopSound() override { sound_.stop(); }
+    void playSoundFile(const std::string& path) override { sound_.playFile(path); }
+    void playSoundMemory(const uint8_t* data, size_t size) override { sound_.playMemory(data, size); }
 
     std::string programPath() override;
     bool setCurrentDirectory(const std::string& path) override;
@@ -75,79 +83,26 @@ private:
     // events.cpp
     void housekeeping();
     void translate(const SDL_Event& sdlEvent);
-    bool closeRequestFromAltF4();
-    bool focusLossIsOurs();
-    bool focusRefusedAfterBringBack();
-    void comeToFront(const std::string& token);
-    void touched(const SDL_TouchFingerEvent& finger);
-
-    // screen.cpp
-    Rect screenRect();
     void screenMayHaveChanged();
-    Point toDesktop(Point p);
-    Point fromWindow(int x, int y);
+
+    // hand_over.cpp
+    void comeToFront(const std::string& token);
 
     // window.cpp
     bool coversScreen(const Rect& bounds);
     void placeWindow(const Rect& bounds);
-    bool composesInShadow() const;
-    bool awaitWindowState(Uint32 flag, bool set);
 
-    // pointer.cpp
-    void pointerMovedTo(Point p);
-    void updatePointerShape();
-    void advanceAnimation(uint32_t now);
-    uint32_t msToNextPointerFrame(uint32_t now) const;
-    void freePointerFrames();
-    void sleepAnimatingPointer(uint32_t ms);
-    void flushPointerWarp();
-    void lockDesktopPointer(bool lock);
-    void pointerMovedBy(int dx, int dy);
-
-    bool videoUp_ = false;
-    bool nativeWayland_ = false;  // SDL draws on a Wayland display, not through Xwayland
+    // Declared in the order they are made: SDL's video first.
+    DisplaySystem display_;
+    bool videoUp_ = true;
     std::unique_ptr<X11Desktop> x11_;
     std::unique_ptr<WakeThread> wake_;
-    double scaleOverride_ = 0;  // the parent's choice; 0: none
-    std::optional<Rect> screen_;  // the primary monitor in desktop coordinates, once read
+    Screen screen_;
+    Pointer pointer_;
+    WindowKeeper keeper_;
+    Presenter presenter_;
     SDL_Window* window_ = nullptr;
     std::deque<Event> pending_;
-
-    // Presenting: the window surface, or a shadow frame converted on present when the surface
-    // is not 32-bit xRGB.
-    SDL_Surface* surface_ = nullptr;
-    std::vector<uint32_t> shadow_;
-    Size frameSize_;
-    // On Wayland, where SDL has no window surface: our own frames in shared memory.
-    std::unique_ptr<WaylandFrames> wayland_;
-
-    // Desktop lock.
-    bool locked_ = false;
-    bool screenSaverFlag_ = false;
-    bool minimisedByUs_ = false;
-    bool windowManagerSeen_ = false;  // a minimise was carried out, so a window manager runs
-    uint32_t minimisedAt_ = 0;
-    bool broughtBack_ = false;  // restored by us, at broughtBackAt_
-    uint32_t broughtBackAt_ = 0;
-
-    // Alt+F4 while the desktop is locked reaches the game as F4 and never closes the window.
-    bool altF4Down_ = false;
-    uint32_t altF4At_ = 0;
-
-    // Pointer.
-    Point pointer_;
-    Point desktopPointer_;  // where the desktop's pointer is as far as we know: moved there, or by us
-    bool warpPending_ = false;  // pointer_ was set by the program and the desktop's not moved yet
-    int showCount_ = 0;
-    Rect handArea_;
-    SDL_Cursor* arrow_ = nullptr;
-    SDL_Cursor* hand_ = nullptr;
-    SDL_Cursor* shownCursor_ = nullptr;
-    PointerAnimation animation_;
-    std::vector<SDL_Cursor*> pointerFrames_;  // one per image of the animated pointer
-    bool relative_ = false;  // the desktop's pointer is locked; the game draws its own
-    bool pointerRedrawDue_ = false;  // the drawn pointer shows another image: a wait ends for it
-    TouchInput touch_;
 
     SoundPlayer sound_;
     std::unique_ptr<HandOvers> handOvers_;

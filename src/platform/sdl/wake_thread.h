@@ -19,8 +19,6 @@ public:
     WakeThread(const WakeThread&) = delete;
     WakeThread& operator=(const WakeThread&) = delete;
 
-    // The type of the SDL events it pushes; they carry nothing.
-    uint32_t eventType() const { return eventType_; }
     // False when the thread could not be started: nothing wakes the loop then.
     bool running() const { return thread_.joinable(); }
     // True from the time data arrived on `descriptor` until rearm().
@@ -35,7 +33,7 @@ private:
 
     int descriptor_;
     int control_[2] = {-1, -1};  // rearm and stop requests to the thread
-    uint32_t eventType_ = 0;
+    uint32_t eventType_ = 0;  // of the SDL events it pushes; they carry nothing
     std::atomic<bool> armed_{true};
     std::thread thread_;
 };

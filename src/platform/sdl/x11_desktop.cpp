@@ -9,16 +9,11 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-#include <cstring>
 #include <string>
 
 namespace platform {
 
 std::unique_ptr<X11Desktop> X11Desktop::open() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) {
-        return nullptr;
-    }
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         return nullptr;

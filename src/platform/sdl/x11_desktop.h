@@ -16,8 +16,8 @@ namespace platform {
 
 class X11Desktop {
 public:
-    // A connection of its own to the X server SDL uses; nullptr where SDL does not draw on X11
-    // or the server cannot be reached.
+    // A connection of its own to the X server SDL draws on (only where it draws on X11); nullptr
+    // when the server cannot be reached.
     static std::unique_ptr<X11Desktop> open();
     ~X11Desktop();
     X11Desktop(const X11Desktop&) = delete;

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/sdl/window_keeper.h"
+
+#include "platform/sdl/x11_desktop.h"
+
+namespace platform {
+namespace {
+
+// How long after Alt+F4 a close request from the desktop is taken to be its doing.
+constexpr uint32_t altF4GraceMs = 500;
+
+uint32_t ticksNow() {
+    return static_cast<uint32_t>(SDL_GetTicks64());
+}
+
+// Waits, for a short while at most, until the window's state as SDL sees it has the wanted flag
+// set or cleared. The events read meanwhile stay queued for the event loop.
+bool awaitWindowState(SDL_Window* window, Uint32 flag, bool set) {
+    constexpr uint32_t limitMs = 150;
+    const uint32_t start = ticksNow();
+    for (;;) {
+        SDL_PumpEvents();
+        if (((SDL_GetWindowFlags(window) & flag) != 0) == set) {
+            return true;
+        }
+        if (ticksNow() - start >= limitMs) {
+            return false;
+        }
+        SDL_Delay(5);
+    }
+}
+
+} // namespace
+
+// There is no task bar to hide on Linux: the full-screen window covers the panels, and while the
+// game owns the desktop it stays above them and keeps the keyboard, so no desktop shortcut
+// (Alt+Tab, Alt+F4, the menu key) takes the game away. The pointer stays in the window too, so a
+// child cannot click another monitor's desktop.
+void WindowKeeper::lockDesktop(SDL_Window* window, bool lock) {
+    locked_ = lock;
+    if (!window) {
+        return;
+    }
+    SDL_SetWindowAlwaysOnTop(window, locked_ ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowKeyboardGrab(window, locked_ ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowMouseGrab(window, locked_ ? SDL_TRUE : SDL_FALSE);
+}
+
+void WindowKeeper::release(SDL_Window* window) {
+    if (window) {
+        SDL_SetWindowKeyboardGrab(window, SDL_FALSE);
+        SDL_SetWindowMouseGrab(window, SDL_FALSE);
+        SDL_SetWindowAlwaysOnTop(window, SDL_FALSE);
+    }
+    locked_ = false;
+    x11_ = nullptr;
+}
+
+void WindowKeeper::raise(SDL_Window* window) {
+    if (!window) {
+        return;
+    }
+    SDL_RaiseWindow(window);  // also asks the window manager to activate it; on Wayland by xdg-activation
+    if (x11_) {
+        x11_->activate(window);  // SDL's request may be refused as out of date
+    }
+    // Without a window manager nobody else gives us the focus. Only a window that is really on the
+    // screen may take it; the X server refuses any other, and that refusal ends the process.
+    if (!(SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) && !windowManagerSeen_ &&
+        display_ != DisplaySystem::Wayland) {
+        SDL_SetWindowInputFocus(window);
+    }
+}
+
+// Minimising goes through the window manager; it is waited for, so that a restore straight after
+// finds the window minimised and brings it back rather than racing the minimise. On Wayland it is
+// never asked for: xdg-shell has no way out of the minimised state, so the window stays full
+// screen there and a restore asks to be activated.
+void WindowKeeper::minimise(SDL_Window* window) {
+    if (!window || display_ == DisplaySystem::Wayland) {
+        return;
+    }
+    minimisedByUs_ = true;
+    minimisedAt_ = ticksNow();
+    if (x11_) {
+        x11_->minimise(window);
+    } else {
+        SDL_MinimizeWindow(window);
+    }
+    if (awaitWindowState(window, SDL_WINDOW_MINIMIZED, true)) {
+        windowManagerSeen_ = true;
+    }
+}
+
+// A desktop that never reports the minimise (weston through Xwayland) leaves the window out of
+// full screen, below its panel, when it comes back: full screen is asked again. The bring-back's
+// time is kept for focusRefusedAfterBringBack().
+void WindowKeeper::restore(SDL_Window* window) {
+    if (!window) {
+        return;
+    }
+    SDL_RestoreWindow(window);
+    if (x11_) {
+        x11_->activate(window);  // what takes the window out of the minimised state on GNOME
+    }
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) {
+        awaitWindowState(window, SDL_WINDOW_MINIMIZED, false);
+    }
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if (x11_ && (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP && !(flags & SDL_WINDOW_MINIMIZED)) {
+        x11_->askFullScreen(window);
+    }
+    raise(window);
+    broughtBack_ = true;
+    broughtBackAt_ = ticksNow();
+}
+
+void WindowKeeper::keyEvent(const SDL_KeyboardEvent& key) {
+    if (key.type == SDL_KEYDOWN && key.keysym.sym == SDLK_F4 && (key.keysym.mod & KMOD_ALT)) {
+        altF4Down_ = true;
+        altF4At_ = ticksNow();
+    } else if (key.type == SDL_KEYUP && key.keysym.sym == SDLK_F4 && altF4Down_) {
+        altF4Down_ = false;
+        altF4At_ = ticksNow();
+    }
+}
+
+bool WindowKeeper::closeRequestFromAltF4() const {
+    return locked_ && (altF4Down_ || ticksNow() - altF4At_ < altF4GraceMs);
+}
+
+bool WindowKeeper::focusLossCounts(SDL_Window* window) {
+    // Our own minimising moves the focus away too; that is no other program's doing.
+    return !focusLossIsOurs(window) && !focusRefusedAfterBringBack();
+}
+
+// The focus leaves when we minimise; it comes back on restore, or soon after where the desktop
+// restores asynchronously.
+bool WindowKeeper::focusLossIsOurs(SDL_Window* window) {
+    constexpr uint32_t restoreGraceMs = 1000;
+    if (!minimisedByUs_ || !window) {
+        return false;
+    }
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED || ticksNow() - minimisedAt_ < restoreGraceMs) {
+        return true;
+    }
+    minimisedByUs_ = false;
+    return false;
+}
+
+// A desktop that takes the focus away again straight after our bring-back (weston through
+// Xwayland when it has no keyboard) would have us bring the window back for ever; the window is
+// in front and full screen, so that loss is let pass.
+bool WindowKeeper::focusRefusedAfterBringBack() const {
+    constexpr uint32_t refusalMs = 500;
+    return broughtBack_ && ticksNow() - broughtBackAt_ < refusalMs;
+}
+
+} // namespace platform

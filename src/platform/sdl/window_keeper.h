@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Keeps the game's window in front while the game owns the desktop: the desktop lock (on top,
+// keyboard and pointer grabbed), raising, minimising and bringing the window back, and the guesses
+// of whose doing a loss of focus or a close request was.
+#pragma once
+
+#include "platform/sdl/display_system.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace platform {
+
+class X11Desktop;
+
+class WindowKeeper {
+public:
+    // `x11` (may be null) outlives the keeper.
+    WindowKeeper(X11Desktop* x11, DisplaySystem display) : x11_(x11), display_(display) {}
+
+    // While locked the window stays above the desktop's panels and keeps the keyboard and the
+    // pointer. Kept for a window made later; `window` may be null.
+    void lockDesktop(SDL_Window* window, bool lock);
+    bool locked() const { return locked_; }
+    // Lets go of the keyboard and the pointer and leaves the top, before the window and the X11
+    // desktop go.
+    void release(SDL_Window* window);
+
+    void raise(SDL_Window* window);
+    void minimise(SDL_Window* window);
+    void restore(SDL_Window* window);
+
+    // Keys seen, for closeRequestFromAltF4().
+    void keyEvent(const SDL_KeyboardEvent& key);
+    // Alt+F4 while the desktop is locked reaches the game as F4 and never closes the window: a
+    // close request from the desktop at that moment is its doing.
+    bool closeRequestFromAltF4() const;
+    void focusGained() { minimisedByUs_ = false; }
+    // Whether the loss of focus is another program's doing, to be told to the game.
+    bool focusLossCounts(SDL_Window* window);
+
+private:
+    bool focusLossIsOurs(SDL_Window* window);
+    bool focusRefusedAfterBringBack() const;
+
+    X11Desktop* x11_;
+    DisplaySystem display_;
+    bool locked_ = false;
+    bool minimisedByUs_ = false;
+    bool windowManagerSeen_ = false;  // a minimise was carried out, so a window manager runs
+    uint32_t minimisedAt_ = 0;
+    bool broughtBack_ = false;  // restored by us, at broughtBackAt_
+    uint32_t broughtBackAt_ = 0;
+    bool altF4Down_ = false;
+    uint32_t altF4At_ = 0;
+};
+
+} // namespace platform
