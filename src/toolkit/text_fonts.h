@@ -31,7 +31,7 @@ public:
     // Throws std::runtime_error when no scalable font is installed at all.
     const FontFace& find(const std::string& family, bool bold);
 
-    // Lets go of the font configuration (about 0.7 MB in memory). The faces found so far stay
+    // Lets go of the font configuration, large in memory. The faces found so far stay
     // known; the next family not yet found reads the configuration again.
     void release();
 

@@ -15,8 +15,8 @@ namespace platform {
 void prepareSdlEnvironment() {
     // The game takes key codes and never composed text (text input stays off), yet the X input
     // method SDL opens, and xkbcommon natively on Wayland, read the locale's whole compose table
-    // first: twenty milliseconds, a third of the time to the first frame. An empty table is read at
-    // once; dead keys then reach the game as keys.
+    // first, a good part of the time to the first frame. An empty table is read at once; dead keys
+    // then reach the game as keys.
     setenv("XCOMPOSEFILE", "/dev/null", 1);
     // Without a session bus in the environment or at its usual place, D-Bus would start one of its
     // own (dbus-launch) for SDL's screen saver request, which nothing on that bus would answer; the
@@ -114,12 +114,12 @@ void SdlBackend::sleep(uint32_t ms) {
     pointer_.sleep(ms);
 }
 
-// Off also holds back display blanking; the inhibition is named after the game.
-void SdlBackend::setScreenSaverFlag(bool on) {
+// The display's blanking is held back too; the inhibition is named after the game.
+void SdlBackend::inhibitScreenSaver(bool inhibit) {
     if (!videoUp_) {
         return;
     }
-    if (on) {
+    if (inhibit) {
         SDL_DisableScreenSaver();
     } else {
         SDL_EnableScreenSaver();
