@@ -107,8 +107,8 @@ int run(Platform& platform, int argc, char** argv) {
 
     const Size screen = platform.screenSize();
     platform.createWindow("Hennix probe", {0, 0, screen.width, screen.height});
-    platform.setTaskBarVisible(false);
-    platform.setScreenSaverFlag(true);
+    platform.lockDesktop(true);
+    platform.inhibitScreenSaver(true);
     uint32_t colour = 0xFF2060C0;
     fill(platform, colour);
     std::printf("first-frame %lld us-monotonic rss-kb %ld size %dx%d cpu-ms %ld\n", monotonicMicros(),
@@ -172,7 +172,8 @@ int run(Platform& platform, int argc, char** argv) {
                     break;
                 case 'A': platform.setAnimatedPointer(makeBlinkingPointer()); break;
                 case 'N': platform.setAnimatedPointer(nullptr); break;
-                case 'G': platform.setHandArea({0, 0, 200, 200}); break;
+                case 'G': platform.setPointerShape(PointerShape::Hand); break;
+                case 'R': platform.setPointerShape(PointerShape::Arrow); break;
                 case 'C': colour ^= 0x00FFFF00; fill(platform, colour); break;
                 case 'I': platform.minimiseWindow(); platform.restoreWindow(); break;
                 case 'Z': platform.sleep(3000); break;

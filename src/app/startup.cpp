@@ -84,7 +84,7 @@ void TGameForm::FormCreate(Element*)
     Tavro2->assign(*Tavro1);
     GameForm->setDoubleBuffered(true);
     hideTaskBar->execute();
-    desktop.setScreenSaverFlag(true);
+    desktop.inhibitScreenSaver(true);  // the screen-saver-running flag
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -123,7 +123,7 @@ void TGameForm::StartTimerTimer(Timer&)
     StartTimer->setEnabled(false);
     hideTaskBar->execute();
     application().platform().raiseWindow();
-    application().platform().setScreenSaverFlag(true);
+    application().platform().inhibitScreenSaver(true);
 }
 
 void TGameForm::ApplicationEvents1Deactivate()
@@ -134,9 +134,10 @@ void TGameForm::ApplicationEvents1Deactivate()
     application().restore();
 }
 
-void TGameForm::hideTaskBarExecute() { application().platform().setTaskBarVisible(false); }
+// There is no task bar to hide: hiding it stands for locking the desktop, showing it for letting go.
+void TGameForm::hideTaskBarExecute() { application().platform().lockDesktop(true); }
 
-void TGameForm::showTaskBarExecute() { application().platform().setTaskBarVisible(true); }
+void TGameForm::showTaskBarExecute() { application().platform().lockDesktop(false); }
 
 void TGameForm::hideAndEndExecute()
 {
@@ -155,5 +156,5 @@ void TGameForm::hideAndEndExecute()
 void TGameForm::FormDestroy(Element*)
 {
     showTaskBar->execute();
-    application().platform().setScreenSaverFlag(false);
+    application().platform().inhibitScreenSaver(false);
 }

@@ -103,14 +103,15 @@ void TGameForm::StartExitButtonClick(Element&)
         ProcessMessageTimer->setEnabled(true);
         const std::string cursorFile = mediaFile({"#_game-cursor.ani"});
         if (!cursorFile.empty()) {
-            // A file that cannot be read as a pointer leaves the standard arrow.
+            // A file that cannot be read as a pointer leaves the entry empty: the standard arrow
+            // everywhere.
             std::shared_ptr<const platform::AnimatedPointer> pointer;
             try {
                 pointer = std::make_shared<const platform::AnimatedPointer>(media::loadAnimatedPointerFile(cursorFile));
             } catch (const std::exception&) {
                 pointer = nullptr;
             }
-            app.platform().setAnimatedPointer(std::move(pointer));
+            app.setProgramPointer(std::move(pointer));
         }
         // The motion timer stays off: the hens stand still in the first levels.
         TavroTimer->setEnabled(true);

@@ -119,13 +119,16 @@ struct AnimatedPointer {
     std::vector<Step> steps;
 };
 
-// The pointer as the game draws it into its own frame, where the desktop cannot move its pointer.
+// The desktop's standard pointers.
+enum class PointerShape { Arrow, Hand };
+
+// The pointer as the game draws it into its own frame, where the desktop cannot move its pointer:
+// where it is, and the animated pointer's image shown now. Without an animated pointer the program
+// draws the shape it chose for what lies under the pointer.
 struct DrawnPointer {
-    enum class Shape { Arrow, Hand, Animated };
-    Shape shape = Shape::Arrow;
-    std::shared_ptr<const AnimatedPointer> animated;  // with Animated: the pointer and its image shown now
-    size_t image = 0;
     Point at;  // the hot spot, in window coordinates
+    std::shared_ptr<const AnimatedPointer> animated;  // nullptr: none runs
+    size_t image = 0;
     friend bool operator==(const DrawnPointer&, const DrawnPointer&) = default;
 };
 
@@ -155,18 +158,19 @@ public:
     virtual void setPointerPos(Point p) = 0;
     // A count: -1 per hide, +1 per show; visible while the count is 0 or more. Returns the new count.
     virtual int showPointer(bool show) = 0;
-    // nullptr shows the standard arrow again.
+    // Shown everywhere in place of the standard pointers while set; nullptr: the standard ones again.
     virtual void setAnimatedPointer(std::shared_ptr<const AnimatedPointer> pointer) = 0;
-    // A hand over the given area of the window (the Start button), the arrow elsewhere.
-    virtual void setHandArea(const Rect& area) = 0;
+    // The standard pointer shown while no animated pointer is set; the program chooses it for what
+    // lies under the pointer. The arrow until told otherwise.
+    virtual void setPointerShape(PointerShape shape) = 0;
     // Where the desktop refuses to move its pointer (native Wayland), its pointer is locked while
-    // the desktop is (setTaskBarVisible(false)), and the program's own, moved by the player's
-    // relative motion, is drawn into the frame by the program: what to draw, or nothing while the
-    // desktop shows the pointer or the pointer is hidden.
+    // the desktop is (lockDesktop), and the program's own, moved by the player's relative motion,
+    // is drawn into the frame by the program: where, and which animated image, or nothing while
+    // the desktop shows the pointer or the pointer is hidden.
     virtual std::optional<DrawnPointer> drawnPointer() = 0;
 
-    // The window: one borderless window covering the screen. While the desktop is locked
-    // (setTaskBarVisible(false)) the pointer stays inside it.
+    // The window: one borderless window covering the screen. While the desktop is locked the
+    // pointer stays inside it.
     virtual void createWindow(const std::string& title, const Rect& bounds) = 0;
     virtual void setWindowBounds(const Rect& bounds) = 0;
     virtual FrameBuffer frame() = 0;  // valid until the next setWindowBounds or present
@@ -177,9 +181,11 @@ public:
     virtual void destroyWindow() = 0;
     virtual bool windowExists() = 0;
 
-    // The desktop lock.
-    virtual void setTaskBarVisible(bool visible) = 0;
-    virtual void setScreenSaverFlag(bool on) = 0;
+    // The desktop lock: the window stays above every other and keeps the keyboard and the pointer,
+    // so that no desktop shortcut or click elsewhere takes the game away. Kept for a window made later.
+    virtual void lockDesktop(bool lock) = 0;
+    // While on, neither the screen saver nor the display's blanking starts.
+    virtual void inhibitScreenSaver(bool inhibit) = 0;
 
     // Sound: one at a time, asynchronous, any error ignored.
     virtual void stopSound() = 0;

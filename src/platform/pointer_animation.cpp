@@ -61,16 +61,13 @@ uint32_t PointerAnimation::msToLatestStep(uint32_t now) const
     return elapsed >= latest ? 0 : latest - elapsed;
 }
 
-DrawnPointer PointerAnimation::drawnAt(Point at, const Rect& handArea) const
+DrawnPointer PointerAnimation::drawnAt(Point at) const
 {
     DrawnPointer drawn;
     drawn.at = at;
     if (running()) {
-        drawn.shape = DrawnPointer::Shape::Animated;
         drawn.animated = pointer_;
         drawn.image = image();
-    } else if (handArea.contains(at.x, at.y)) {
-        drawn.shape = DrawnPointer::Shape::Hand;
     }
     return drawn;
 }

@@ -31,9 +31,8 @@ public:
     // the game alone. The steps after it keep their rhythm.
     uint32_t msToLatestStep(uint32_t now) const;
 
-    // The pointer a backend draws itself at `at`: this animation's image while it runs, else the
-    // hand over `handArea`, else the arrow.
-    DrawnPointer drawnAt(Point at, const Rect& handArea) const;
+    // The pointer a backend draws itself at `at`: with this animation's image while it runs.
+    DrawnPointer drawnAt(Point at) const;
 
 private:
     std::shared_ptr<const AnimatedPointer> pointer_;

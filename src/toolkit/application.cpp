@@ -321,9 +321,18 @@ uint32_t Application::idle()
     return wake;
 }
 
+// A logical pixel covers several device pixels above scale 1; the program's moves land on the
+// first of them, except a move back into the logical pixel where the player left the pointer, which
+// puts it back on the very device pixel. So the motion tick's nudge, there and back, leaves the
+// desktop's pointer exactly where it was, and a slow drag is not undone at every tick.
 void Application::setCursorPos(Point p)
 {
-    platform_.setPointerPos(scale().toDevice(p));
+    const Point now = platform_.pointerPos();
+    if (!programMove_ || now != *programMove_)
+        playerPointer_ = now;  // moved since by the player, or never by the program
+    const Point to = scale().toLogical(playerPointer_) == p ? playerPointer_ : scale().toDevice(p);
+    platform_.setPointerPos(to);
+    programMove_ = platform_.pointerPos();
     if (queue_.empty() || queue_.back().type != Event::Type::PointerMove)
         movePending_ = true;
 }
@@ -336,6 +345,14 @@ int Application::showCursor(bool show)
     if (mainForm_ && mainForm_->followPointer())
         mainForm_->paint();
     return count;
+}
+
+void Application::setProgramPointer(std::shared_ptr<const platform::AnimatedPointer> pointer)
+{
+    programPointerSet_ = true;
+    platform_.setAnimatedPointer(std::move(pointer));
+    if (mainForm_)
+        mainForm_->followPointer();
 }
 
 void Application::minimize() { platform_.minimiseWindow(); }

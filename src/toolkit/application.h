@@ -15,6 +15,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,10 @@ public:
     int showCursor(bool show);
     // The finger on the screen, if any, did its work (a hen caught): its lift clicks nothing.
     void spendTouch() { fingers_.spend(); }
+    // The pointer of the whole program, shown over every element in place of their own: the
+    // animated pointer, or the standard arrow where it is nullptr (a pointer that could not be read).
+    void setProgramPointer(std::shared_ptr<const platform::AnimatedPointer> pointer);
+    bool hasProgramPointer() const { return programPointerSet_; }
     Size screenSize() const { return scale().logicalScreen(); }
     // The window's place and size on the desktop, for a window with these logical bounds.
     Rect windowBounds(const Rect& bounds) const { return scale().toDevice(bounds); }
@@ -120,6 +125,10 @@ private:
     Fingers fingers_;
     int dispatching_ = 0;  // input, paint and timer messages being handled, nested ones included
     bool movePending_ = false;
+    bool programPointerSet_ = false;
+    // The device pixel where the player left the pointer, and where the program's last move put it.
+    Point playerPointer_;
+    std::optional<Point> programMove_;
     bool terminated_ = false;
     bool active_ = true;
     bool altEscapeIgnored_ = false;

@@ -138,11 +138,28 @@ void Form::setTooltip(const Rect& area, std::shared_ptr<const Bitmap> picture)
 
 void Form::repaintNow() { paint(); }
 
+// The hand where the topmost element that takes the pointer asks for it; the arrow elsewhere,
+// while a message box is open, and everywhere once the program has set a pointer of its own (its
+// animated pointer shows instead, or the arrow where that could not be read).
+platform::PointerShape Form::pointerShape() const
+{
+    if (!overlays_.empty() || application_.hasProgramPointer())
+        return platform::PointerShape::Arrow;
+    const Element* under = elementAt(application_.cursorPos(), false);
+    return under && under->handPointer() ? platform::PointerShape::Hand : platform::PointerShape::Arrow;
+}
+
 bool Form::followPointer()
 {
     if (application_.mainForm() != this)
         return false;
-    const std::vector<Rect> changed = pointer_.follow(application_.platform(), scale());
+    platform::Platform& desktop = application_.platform();
+    const platform::PointerShape shape = pointerShape();
+    if (shape != shape_) {
+        shape_ = shape;
+        desktop.setPointerShape(shape);
+    }
+    const std::vector<Rect> changed = pointer_.follow(desktop, scale(), shape);
     for (const Rect& area : changed)
         invalidateDevice(area);
     return !changed.empty();
@@ -176,24 +193,6 @@ void Form::paint()
     for (const Rect& r : rects)
         composeInto(r);
     desktop.present(rects);
-    updateHandArea();
-}
-
-// The desktop shows the hand over the topmost visible element that asks for it, in window (device)
-// coordinates; while a message box is open, the arrow everywhere.
-void Form::updateHandArea()
-{
-    Rect area;
-    if (overlays_.empty())
-        for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
-            if ((*it)->handPointer() && (*it)->visible()) {
-                area = scale().toDevice((*it)->bounds());
-                break;
-            }
-    if (area == handArea_)
-        return;
-    handArea_ = area;
-    application_.platform().setHandArea(area);
 }
 
 void Form::composeInto(const Rect& area)

@@ -91,9 +91,9 @@ public:
     void takeEntered(Point p);
     bool buttonHeld() const { return capture_.active; }
     void paint();
-    // Where the program draws the pointer: marks where it was and where it is now for repainting
-    // when it moved or changed, and says so. The message loop calls it before it looks for
-    // painting to do.
+    // Tells the desktop the pointer's shape for what lies under it now, and where the program
+    // draws the pointer, marks where it was and where it is now for repainting when it moved or
+    // changed, and says so. The message loop calls it before it looks for painting to do.
     bool followPointer();
     void setOverlay(const MessageDialog* dialog) { overlays_.push_back(dialog); invalidateAll(); }
     void removeOverlay(const MessageDialog* dialog);
@@ -104,7 +104,7 @@ public:
 private:
     void adopt(std::unique_ptr<Component> component);
     void composeInto(const Rect& area);
-    void updateHandArea();
+    platform::PointerShape pointerShape() const;
     void updateHover(Element* element);
     void setTooltip(const Rect& area, std::shared_ptr<const Bitmap> picture);
     void invalidateDevice(const Rect& area);
@@ -124,7 +124,7 @@ private:
     std::vector<const MessageDialog*> overlays_;
     Rect tooltipArea_;  // device pixels
     std::shared_ptr<const Bitmap> tooltip_;
-    Rect handArea_;  // as last told to the desktop
+    platform::PointerShape shape_ = platform::PointerShape::Arrow;  // as last told to the desktop
     PointerLayer pointer_;
 
     struct Capture {

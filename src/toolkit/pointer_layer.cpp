@@ -41,10 +41,9 @@ void PointerLayer::makePictures(const Scale& scale)
     frameHots_.clear();
 }
 
-const Bitmap& PointerLayer::picture(const platform::DrawnPointer& pointer, Point& hotSpot)
+const Bitmap& PointerLayer::picture(const platform::DrawnPointer& pointer, platform::PointerShape shape, Point& hotSpot)
 {
-    using Shape = platform::DrawnPointer::Shape;
-    if (pointer.shape == Shape::Animated && pointer.animated) {
+    if (pointer.animated) {
         if (framesOf_ != pointer.animated) {
             framesOf_ = pointer.animated;
             frames_.clear();
@@ -62,7 +61,7 @@ const Bitmap& PointerLayer::picture(const platform::DrawnPointer& pointer, Point
             return frames_[pointer.image];
         }
     }
-    if (pointer.shape == Shape::Hand) {
+    if (shape == platform::PointerShape::Hand) {
         hotSpot = handHot_;
         return hand_;
     }
@@ -70,21 +69,22 @@ const Bitmap& PointerLayer::picture(const platform::DrawnPointer& pointer, Point
     return arrow_;
 }
 
-std::vector<Rect> PointerLayer::follow(platform::Platform& desktop, const Scale& scale)
+std::vector<Rect> PointerLayer::follow(platform::Platform& desktop, const Scale& scale, platform::PointerShape shape)
 {
     std::optional<platform::DrawnPointer> now = desktop.drawnPointer();
-    if (now == shown_ && (!now || percent_ == scale.percent()))
+    if (now == shown_ && (!now || (percent_ == scale.percent() && shape == shownShape_)))
         return {};
     std::vector<Rect> changed;
     if (!area_.empty())
         changed.push_back(area_);
     shown_ = std::move(now);
+    shownShape_ = shape;
     bitmap_ = nullptr;
     area_ = {};
     if (shown_) {
         makePictures(scale);
         Point hot;
-        bitmap_ = &picture(*shown_, hot);
+        bitmap_ = &picture(*shown_, shape, hot);
         const Size screen = scale.deviceScreen();
         origin_ = { shown_->at.x - hot.x, shown_->at.y - hot.y };
         area_ = platform::intersect({ origin_.x, origin_.y, bitmap_->width, bitmap_->height }, { 0, 0, screen.width, screen.height });

@@ -15,17 +15,19 @@ namespace toolkit {
 
 class PointerLayer {
 public:
-    // Asks the desktop what pointer to draw. When that is not what is drawn, returns the device
-    // areas to compose again: where it was and where it is now.
-    std::vector<Rect> follow(platform::Platform& desktop, const Scale& scale);
+    // Asks the desktop where to draw the pointer and which animated image, if any; else the
+    // pointer has the given shape. When that is not what is drawn, returns the device areas to
+    // compose again: where it was and where it is now.
+    std::vector<Rect> follow(platform::Platform& desktop, const Scale& scale, platform::PointerShape shape);
     // Draws the pointer over what the canvas holds, within its clip.
     void draw(Canvas device) const;
 
 private:
-    const Bitmap& picture(const platform::DrawnPointer& pointer, Point& hotSpot);
+    const Bitmap& picture(const platform::DrawnPointer& pointer, platform::PointerShape shape, Point& hotSpot);
     void makePictures(const Scale& scale);
 
     std::optional<platform::DrawnPointer> shown_;
+    platform::PointerShape shownShape_ = platform::PointerShape::Arrow;
     const Bitmap* bitmap_ = nullptr;
     Point origin_; // the picture's top-left corner, in device pixels
     Rect area_; // what of it lies on the screen

@@ -93,20 +93,49 @@ TEST(SceneTest, EachHenStartsFacingTheWayItFirstFlies)
     }
 }
 
-TEST(SceneTest, ThePointerIsAHandOverTheStartButtonOnly)
+// The desktop shows the hand only where the Start button is the topmost element under the pointer:
+// not where a hen or the countdown covers it, nor while a message box is open.
+TEST(SceneTest, TheHandOnlyWhereTheStartButtonIsTopmostUnderThePointer)
 {
+    using platform::PointerShape;
     GameDriver game;
     TGameForm& form = game.form();
-    EXPECT_EQ(game.desktop().handArea(), form.StartExitButton->bounds());
-    // Not while a message box is open.
+    const toolkit::Element& button = *form.StartExitButton;
+    const auto shapeOver = [&](int x, int y) {
+        game.moveTo(x, y);
+        settle(game);
+        return game.desktop().pointerShape();
+    };
+    const Point centre { button.left() + button.width() / 2, button.top() + button.height() / 2 };
+    EXPECT_EQ(shapeOver(centre.x, centre.y), PointerShape::Hand);
+    EXPECT_EQ(shapeOver(button.left(), button.top()), PointerShape::Hand) << "its first pixel";
+    EXPECT_EQ(shapeOver(button.left() + button.width(), button.top()), PointerShape::Arrow) << "just beside it";
+
     game.runFor(3000);
-    game.click(*form.StartExitButton, platform::MouseButton::Right);
+    game.click(button, platform::MouseButton::Right);
     game.runFor(10);
     ASSERT_TRUE(game.box());
-    EXPECT_TRUE(game.desktop().handArea().empty());
+    EXPECT_EQ(shapeOver(centre.x, centre.y), PointerShape::Arrow) << "while the about box is open";
     game.answerBox();
     game.runFor(10);
-    EXPECT_EQ(game.desktop().handArea(), form.StartExitButton->bounds());
+    EXPECT_EQ(shapeOver(centre.x, centre.y), PointerShape::Hand) << "once it is closed";
+
+    game.click(button);
+    settle(game);
+    // A letter flying across the button (a hen would be caught at the touch).
+    const Rect letter = form.Label5->bounds();
+    ASSERT_TRUE(form.Label5->visible());
+    form.Label5->setBounds(button.left() + 20, button.top(), letter.width, letter.height);
+    EXPECT_EQ(shapeOver(button.left() + 25, centre.y), PointerShape::Arrow) << "a letter over the button";
+    EXPECT_EQ(shapeOver(button.left() + 5, centre.y), PointerShape::Hand) << "the part of the button left bare";
+    form.Label5->setBounds(letter.x, letter.y, letter.width, letter.height);
+    EXPECT_EQ(shapeOver(button.left() + 25, centre.y), PointerShape::Hand) << "the letter gone";
+
+    catchUntilLevelChange(game);
+    ASSERT_TRUE(form.TimeLabel->visible());
+    EXPECT_EQ(shapeOver(centre.x, centre.y), PointerShape::Arrow) << "under the countdown";
+    finishLevelChange(game);
+    EXPECT_EQ(shapeOver(centre.x, centre.y), PointerShape::Hand) << "after the countdown";
 }
 
 } // namespace

@@ -70,8 +70,8 @@ TEST(StartupMedia, AFailingFileGivesOneErrorBoxAndTheHensStillHaveTheirPictures)
         for (const Picture* hen : form.hens())
             EXPECT_EQ(hen->graphic(), (hen->helpContext() == 1 ? form.VogelRight : form.VogelLeft)->graphic()) << hen->name();
         EXPECT_EQ(form.Tavro2->graphic(), form.Tavro1->graphic());
-        EXPECT_FALSE(game.desktop().taskBarVisible());
-        EXPECT_TRUE(game.desktop().screenSaverFlag());
+        EXPECT_TRUE(game.desktop().desktopLocked());
+        EXPECT_TRUE(game.desktop().screenSaverInhibited());
         game.answerBox();
         game.runFor(10);
         EXPECT_EQ(game.box(), nullptr);

@@ -40,8 +40,8 @@ TEST(StartupTest, TheWindowCoversTheScreenWithOnlyTheStatusCornerShowing)
                                   e == f.HenCountBar || e == f.ZeitBar;
         EXPECT_EQ(e->visible(), statusCorner);
     }
-    EXPECT_FALSE(game.desktop().taskBarVisible());
-    EXPECT_TRUE(game.desktop().screenSaverFlag());
+    EXPECT_TRUE(game.desktop().desktopLocked());
+    EXPECT_TRUE(game.desktop().screenSaverInhibited());
     // Without media the window colour shows, and the life icons show their picture.
     EXPECT_EQ(game.pixel(600, 600), toolkit::colors::BtnFace & 0xFFFFFFu);
     EXPECT_NE(game.pixel(102, 24), toolkit::colors::BtnFace & 0xFFFFFFu);
@@ -101,8 +101,8 @@ TEST(StartupTest, ADamagedFirstBackgroundGivesOneErrorBoxAndTheRestOfTheStartUpS
     EXPECT_NE(game.box()->text().find("#_background1.bmp"), std::string::npos);
     EXPECT_EQ(game.box()->text().back(), '.');
     EXPECT_NE(game.form().Image1->graphic(), nullptr);
-    EXPECT_FALSE(game.desktop().taskBarVisible());
-    EXPECT_TRUE(game.desktop().screenSaverFlag());
+    EXPECT_TRUE(game.desktop().desktopLocked());
+    EXPECT_TRUE(game.desktop().screenSaverInhibited());
     game.answerBox();
     game.runFor(10);
     EXPECT_EQ(game.box(), nullptr);
@@ -118,8 +118,8 @@ TEST(StartupTest, TheStartUpPhaseEndsAfterThreeSecondsAndRaisesTheWindow)
     game.runFor(1);
     EXPECT_FALSE(game.form().StartTimer->enabled());
     EXPECT_EQ(game.log("raise").size(), 1u);
-    EXPECT_FALSE(game.desktop().taskBarVisible());
-    EXPECT_TRUE(game.desktop().screenSaverFlag());
+    EXPECT_TRUE(game.desktop().desktopLocked());
+    EXPECT_TRUE(game.desktop().screenSaverInhibited());
 }
 
 TEST(StartupTest, TheWindowComesBackInFrontUntilTheQuitSequenceBegins)
@@ -182,8 +182,8 @@ TEST(StartupTest, EveryWayTheProcessEndsGivesTheDesktopBackWithExitCodeZero)
         game.runFor(1000);
         ASSERT_TRUE(game.finished());
         EXPECT_EQ(game.exitCode(), 0);
-        EXPECT_TRUE(game.desktop().taskBarVisible());
-        EXPECT_FALSE(game.desktop().screenSaverFlag());
+        EXPECT_FALSE(game.desktop().desktopLocked());
+        EXPECT_FALSE(game.desktop().screenSaverInhibited());
         EXPECT_FALSE(game.desktop().windowExists());
     }
 }

@@ -163,6 +163,60 @@ TEST_P(DrawnPointerTest, TheHandOverTheButtonAndNothingWhileHidden)
     EXPECT_EQ(pixelsOf(game, area), shown) << "and comes back at once";
 }
 
+// The hand belongs to the Start button only where the button is the topmost element under the
+// pointer, and only while the program has no pointer of its own: a pointer file that could not be
+// read shows the standard arrow everywhere, the button included.
+TEST_P(DrawnPointerTest, TheHandOnlyWhereTheStartButtonIsTopmost)
+{
+    TGameForm& form = game.form();
+    const auto pointTo = [&](Point device) {
+        game.desktop().moveBy(device.x - pointer().x, device.y - pointer().y);
+        settle(game);
+    };
+    const auto handShows = [&] {
+        const Point at = pointer();
+        return game.pixel(at.x, at.y + 6 * s()) == White && game.pixel(at.x - 2 * s(), at.y + 6 * s()) == Black;
+    };
+    const Point button = deviceCentreOf(*form.StartExitButton);
+    pointTo(button);
+    EXPECT_TRUE(handShows()) << "over the uncovered button";
+
+    {
+        SCOPED_TRACE("a letter flying across the button");
+        const Rect before = form.Label5->bounds();
+        form.Label5->setBounds(form.StartExitButton->left() + form.StartExitButton->width() / 2 - 5, form.StartExitButton->top(), before.width, before.height);
+        pointTo(button);
+        expectArrowAt(game, pointer(), s());
+        form.Label5->setBounds(before.x, before.y, before.width, before.height);
+        pointTo(button);
+        EXPECT_TRUE(handShows()) << "the button uncovered again";
+    }
+    {
+        SCOPED_TRACE("the countdown, which covers the whole window");
+        catchUntilLevelChange(game);
+        ASSERT_TRUE(form.TimeLabel->visible());
+        pointTo(button);
+        expectArrowAt(game, pointer(), s());
+        finishLevelChange(game);
+        pointTo(button);
+        EXPECT_TRUE(handShows()) << "after the countdown";
+    }
+}
+
+TEST(DrawnPointer, APointerFileThatCannotBeReadShowsTheArrowEverywhere)
+{
+    MediaFolder media;
+    media.write("#_game-cursor.ani", std::vector<uint8_t> { 'R', 'I', 'F', 'F', 0, 0 });
+    GameDriver game(GameOptions { { 1024, 768 }, media.programPath() });
+    game.desktop().setDrawsPointer(true);
+    startRound(game);
+    const toolkit::Element& button = *game.form().StartExitButton;
+    const Point centre { button.left() + button.width() / 2, button.top() + button.height() / 2 };
+    game.desktop().moveBy(centre.x - game.desktop().pointerPos().x, centre.y - game.desktop().pointerPos().y);
+    settle(game);
+    expectArrowAt(game, centre, 1);
+}
+
 // The animated pointer's images follow each other on the game's clock, each at the hot spot.
 TEST_P(DrawnPointerTest, TheAnimatedPointerSteps)
 {

@@ -216,4 +216,35 @@ TEST_F(MotionTest, HensFlyingUnderAStillPointerAreCaught)
     EXPECT_EQ(game.state().HensLeft, 6);
 }
 
+// The nudge leaves the desktop's pointer exactly where the player left it, whichever device pixel of
+// a logical one that is: at scales 1.5 and 2, a pointer put back on the first device pixel of its
+// logical one would hop at every tick, and a slow drag right or down would be undone.
+TEST(MotionNudge, LeavesTheDesktopsPointerExactlyWhereItWas)
+{
+    for (double scale : {1.5, 2.0}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        GameOptions options;
+        options.desktopScale = scale;
+        GameDriver game(options);
+        startRound(game);
+        game.form().MoveTimer->setEnabled(true);
+        const std::optional<Point> bare = barePoint(game.form());
+        ASSERT_TRUE(bare);
+        const Point first = game.application().scale().toDevice(*bare);
+        for (int offset : {0, 1}) {
+            const Point at{first.x - offset, first.y - offset};
+            game.desktop().moveTo(at);
+            game.runFor(80 * 3);
+            EXPECT_EQ(game.desktop().pointerPos(), at) << "at rest, " << offset << " device pixels up and left";
+        }
+        Point at = first;
+        for (int step = 0; step < 8; ++step) {
+            at = {at.x - 1, at.y - 1};
+            game.desktop().moveTo(at);
+            game.runFor(40);
+        }
+        EXPECT_EQ(game.desktop().pointerPos(), at) << "after a slow drag up and left";
+    }
+}
+
 } // namespace

@@ -142,7 +142,7 @@ TEST_F(RoundTest, TheClockCountsDownAndItsEndIsGameOverInTheSameTick)
     game.answerBox();
     game.runFor(100);
     EXPECT_EQ(game.exitCode(), 0);
-    EXPECT_TRUE(game.desktop().taskBarVisible());
+    EXPECT_FALSE(game.desktop().desktopLocked());
 }
 
 TEST_F(RoundTest, StopDuringTheRoundEndsTheGame)
@@ -161,7 +161,7 @@ TEST_F(RoundTest, StopDuringTheRoundEndsTheGame)
     EXPECT_EQ(game.exitCode(), 0);
     const std::vector<std::string> log = game.log();
     EXPECT_EQ(count(log, "exit 0"), 1u);
-    EXPECT_EQ(count(log, "screensaver flag off"), 1u);
+    EXPECT_EQ(count(log, "screen saver allowed"), 1u);
 }
 
 TEST_F(RoundTest, AStopDuringTheGameOverPauseRunsGameOverAgainFromInside)
@@ -325,6 +325,9 @@ TEST(RoundGamePointer, StartTakesThePointerFileWhenItLoads)
         EXPECT_EQ(game.log("animated pointer").size() + game.log("standard pointer").size(), 1u);
         EXPECT_EQ(game.log(row.logged).size(), 1u);
         EXPECT_EQ(game.desktop().animatedPointer() != nullptr, row.animated);
+        game.moveOnto(*game.form().StartExitButton);
+        game.runFor(10);
+        EXPECT_EQ(game.desktop().pointerShape(), platform::PointerShape::Arrow) << "no hand over the button any more";
     }
 }
 

@@ -39,8 +39,8 @@ TEST(WholeGame, AllLevelsByMouseThenTheClockEndsTheGame)
     game.runFor(100);
     ASSERT_TRUE(game.finished());
     EXPECT_EQ(game.exitCode(), 0);
-    EXPECT_TRUE(game.desktop().taskBarVisible());
-    EXPECT_FALSE(game.desktop().screenSaverFlag());
+    EXPECT_FALSE(game.desktop().desktopLocked());
+    EXPECT_FALSE(game.desktop().screenSaverInhibited());
 
     std::vector<std::string> expected;
     for (int level = 1; level <= 14; ++level) {

@@ -29,7 +29,7 @@ public:
     void setPointerPos(platform::Point) override { }
     int showPointer(bool) override { return 0; }
     void setAnimatedPointer(std::shared_ptr<const platform::AnimatedPointer>) override { }
-    void setHandArea(const platform::Rect&) override { }
+    void setPointerShape(platform::PointerShape) override { }
     std::optional<platform::DrawnPointer> drawnPointer() override { return std::nullopt; }
     void createWindow(const std::string&, const platform::Rect&) override { }
     void setWindowBounds(const platform::Rect&) override { }
@@ -40,8 +40,8 @@ public:
     void restoreWindow() override { }
     void destroyWindow() override { }
     bool windowExists() override { return false; }
-    void setTaskBarVisible(bool) override { }
-    void setScreenSaverFlag(bool) override { }
+    void lockDesktop(bool) override { }
+    void inhibitScreenSaver(bool) override { }
     std::string programPath() override { return "/games/hens/hennix"; }
     bool setCurrentDirectory(const std::string&) override { return true; }
     [[noreturn]] void exitProcess(int code) override { throw platform::ProcessExit { code }; }

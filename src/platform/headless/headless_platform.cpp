@@ -215,10 +215,10 @@ void HeadlessPlatform::setAnimatedPointer(std::shared_ptr<const AnimatedPointer>
 
 std::optional<DrawnPointer> HeadlessPlatform::drawnPointer()
 {
-    if (!drawsPointer_ || taskBarVisible_ || !windowExists_ || showCount_ < 0)
+    if (!drawsPointer_ || !desktopLocked_ || !windowExists_ || showCount_ < 0)
         return std::nullopt;
     animation_.advance(ticks());
-    return animation_.drawnAt(pointer_, handArea_);
+    return animation_.drawnAt(pointer_);
 }
 
 // --- Window -----------------------------------------------------------------------------------
@@ -258,16 +258,16 @@ void HeadlessPlatform::destroyWindow()
 
 // --- Desktop ----------------------------------------------------------------------------------
 
-void HeadlessPlatform::setTaskBarVisible(bool visible)
+void HeadlessPlatform::lockDesktop(bool lock)
 {
-    taskBarVisible_ = visible;
-    note(visible ? "taskbar show" : "taskbar hide");
+    desktopLocked_ = lock;
+    note(lock ? "desktop lock" : "desktop unlock");
 }
 
-void HeadlessPlatform::setScreenSaverFlag(bool on)
+void HeadlessPlatform::inhibitScreenSaver(bool inhibit)
 {
-    screenSaverFlag_ = on;
-    note(on ? "screensaver flag on" : "screensaver flag off");
+    screenSaverInhibited_ = inhibit;
+    note(inhibit ? "screen saver inhibited" : "screen saver allowed");
 }
 
 void HeadlessPlatform::stopSound() { note("sound stop"); }

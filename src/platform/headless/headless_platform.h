@@ -55,16 +55,15 @@ public:
     const std::vector<uint32_t>& framePixels() const { return frame_; }
     uint64_t now() const { return now_; }
 
-    // Everything asked of the desktop, in order: "sound file <path>", "taskbar hide", ...
+    // Everything asked of the desktop, in order: "sound file <path>", "desktop lock", ...
     const std::vector<std::string>& log() const { return log_; }
     void note(const std::string& line) { log_.push_back(line); }
     int pointerShowCount() const { return showCount_; }
-    bool taskBarVisible() const { return taskBarVisible_; }
-    bool screenSaverFlag() const { return screenSaverFlag_; }
-    bool keyboardGrabbed() const { return !taskBarVisible_; }
+    bool desktopLocked() const { return desktopLocked_; }
+    bool screenSaverInhibited() const { return screenSaverInhibited_; }
     bool windowVisible() const { return windowExists_ && !minimised_; }
     const std::shared_ptr<const AnimatedPointer>& animatedPointer() const { return animatedPointer_; }
-    const Rect& handArea() const { return handArea_; }
+    PointerShape pointerShape() const { return pointerShape_; }
     void setScreenSize(Size size) { screen_ = size; }
     // The monitors change while the program runs: a new screen size, and the event that says so.
     void changeScreen(Size size) { screen_ = size; post({Event::Type::ScreenChange}); }
@@ -85,7 +84,7 @@ public:
     void setPointerPos(Point p) override;
     int showPointer(bool show) override;
     void setAnimatedPointer(std::shared_ptr<const AnimatedPointer> pointer) override;
-    void setHandArea(const Rect& area) override { handArea_ = area; }
+    void setPointerShape(PointerShape shape) override { pointerShape_ = shape; }
     std::optional<DrawnPointer> drawnPointer() override;
     void createWindow(const std::string& title, const Rect& bounds) override;
     void setWindowBounds(const Rect& bounds) override;
@@ -96,8 +95,8 @@ public:
     void restoreWindow() override;
     void destroyWindow() override;
     bool windowExists() override { return windowExists_; }
-    void setTaskBarVisible(bool visible) override;
-    void setScreenSaverFlag(bool on) override;
+    void lockDesktop(bool lock) override;
+    void inhibitScreenSaver(bool inhibit) override;
     void stopSound() override;
     void playSoundFile(const std::string& path) override;
     void playSoundMemory(const uint8_t* data, size_t size) override;
@@ -126,15 +125,15 @@ private:
     std::shared_ptr<const AnimatedPointer> animatedPointer_;
     PointerAnimation animation_;
     bool drawsPointer_ = false;
-    Rect handArea_;
+    PointerShape pointerShape_ = PointerShape::Arrow;
     bool windowExists_ = false;
     bool minimised_ = false;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     std::vector<uint32_t> frame_;
     size_t presentCount_ = 0;
-    bool taskBarVisible_ = true;
-    bool screenSaverFlag_ = false;
+    bool desktopLocked_ = false;
+    bool screenSaverInhibited_ = false;
     std::string programPath_ = "/opt/hennix/hennix";
     std::string currentDirectory_ = "/";
     std::string startDirectory_;

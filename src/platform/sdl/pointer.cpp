@@ -56,7 +56,6 @@ Pointer::~Pointer() {
 
 void Pointer::movedTo(Point p) {
     pointer_ = p;
-    updateShape();
 }
 
 void Pointer::moveTo(Point p) {
@@ -87,8 +86,8 @@ int Pointer::show(bool show) {
     return showCount_;
 }
 
-void Pointer::setHandArea(const Rect& area) {
-    handArea_ = area;
+void Pointer::setShape(PointerShape shape) {
+    shape_ = shape;
     updateShape();
 }
 
@@ -124,7 +123,7 @@ void Pointer::setAnimated(std::shared_ptr<const AnimatedPointer> pointer) {
     updateShape();
 }
 
-// The animated pointer shows everywhere; without one, the hand over the hand area and the arrow elsewhere.
+// The animated pointer shows everywhere; without one, the shape the program chose.
 void Pointer::updateShape() {
     if (!open_) {
         return;
@@ -132,7 +131,7 @@ void Pointer::updateShape() {
     SDL_Cursor* wanted = nullptr;
     if (animation_.running()) {
         wanted = animationFrames_[animation_.image()];
-    } else if (handArea_.contains(pointer_.x, pointer_.y)) {
+    } else if (shape_ == PointerShape::Hand) {
         if (!hand_) {
             hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
         }
@@ -264,7 +263,7 @@ std::optional<DrawnPointer> Pointer::drawn() const {
     if (!relative_ || showCount_ < 0) {
         return std::nullopt;
     }
-    return animation_.drawnAt(pointer_, handArea_);
+    return animation_.drawnAt(pointer_);
 }
 
 void Pointer::close() {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pointer: where it is, the program's moves and the desktop's pointer following them, the
 // pointer locked in place where the desktop cannot move it (natively on Wayland) with the program's
-// own moved by the player's motion and touch, the shapes the desktop shows and the animated
-// pointer's steps.
+// own moved by the player's motion and touch, the shape the desktop shows and the animated
+// pointer's steps. Which shape is the program's choice; this only shows it.
 #pragma once
 
 #include "platform/platform.h"
@@ -39,7 +39,7 @@ public:
     // The show count: -1 per hide, +1 per show; returns the new count.
     int show(bool show);
     void setAnimated(std::shared_ptr<const AnimatedPointer> pointer);
-    void setHandArea(const Rect& area);
+    void setShape(PointerShape shape);
     // The pointer the program draws into its frame while the desktop's is locked and shown.
     std::optional<DrawnPointer> drawn() const;
 
@@ -83,7 +83,7 @@ private:
     bool relative_ = false;     // the desktop's pointer is locked; the game draws its own
     TouchInput touch_;
 
-    Rect handArea_;
+    PointerShape shape_ = PointerShape::Arrow;
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* shownCursor_ = nullptr;

@@ -52,7 +52,7 @@ public:
     void setPointerPos(Point p) override { pointer_.moveTo(p); }
     int showPointer(bool show) override { return pointer_.show(show); }
     void setAnimatedPointer(std::shared_ptr<const AnimatedPointer> pointer) override { pointer_.setAnimated(std::move(pointer)); }
-    void setHandArea(const Rect& area) override { pointer_.setHandArea(area); }
+    void setPointerShape(PointerShape shape) override { pointer_.setShape(shape); }
     std::optional<DrawnPointer> drawnPointer() override { return pointer_.drawn(); }
 
     void createWindow(const std::string& title, const Rect& bounds) override;
@@ -65,8 +65,8 @@ public:
     void destroyWindow() override;
     bool windowExists() override { return window_ != nullptr; }
 
-    void setTaskBarVisible(bool visible) override;
-    void setScreenSaverFlag(bool on) override;
+    void lockDesktop(bool lock) override;
+    void inhibitScreenSaver(bool inhibit) override;
 
     void stopSound() override { sound_.stop(); }
     void playSoundFile(const std::string& path) override { sound_.playFile(path); }

@@ -24,7 +24,7 @@ void SdlBackend::createWindow(const std::string& title, const Rect& bounds) {
     presenter_.attach(window_);
     SDL_RaiseWindow(window_);
     if (keeper_.locked()) {
-        setTaskBarVisible(false);
+        lockDesktop(true);
     }
     pointer_.updateShape();
 }
@@ -71,9 +71,9 @@ void SdlBackend::present(const std::vector<Rect>& rects) {
 
 // The desktop lock: the window in front with the keyboard and pointer (window_keeper.cpp), and
 // natively on Wayland the pointer locked in place, the game drawing its own (pointer.cpp).
-void SdlBackend::setTaskBarVisible(bool visible) {
-    keeper_.lockDesktop(window_, !visible);
-    pointer_.lockInPlace(!visible && window_);
+void SdlBackend::lockDesktop(bool lock) {
+    keeper_.lockDesktop(window_, lock);
+    pointer_.lockInPlace(lock && window_);
 }
 
 // Everything given back to the desktop as it was, and SDL closed.
