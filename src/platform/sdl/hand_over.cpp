@@ -49,7 +49,7 @@ void SdlBackend::comeToFront(const std::string& token) {
         return;
     }
     restoreWindow();
-    if (nativeWayland_ && !token.empty()) {
+    if (display_ == DisplaySystem::Wayland && !token.empty()) {
         activateWithToken(window_, token);
     }
 }
