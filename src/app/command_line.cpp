@@ -6,6 +6,7 @@
 
 #include "app/letter_language.h"
 #include "app/translation.h"
+#include "base/ascii.h"
 #include "media/media_places.h"
 
 namespace {
@@ -78,9 +79,7 @@ std::optional<bool> parseSwitch(const std::string& text)
 
 std::optional<platform::VideoBackend> parseBackend(const std::string& text)
 {
-    std::string lower;
-    for (char c : text)
-        lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    const std::string lower = ascii::lowerCased(text);
     if (lower == "x11")
         return platform::VideoBackend::X11;
     if (lower == "wayland")

@@ -111,6 +111,9 @@ public:
     // The hens and labels by number: hens()[0] is Image1.
     std::array<Picture*, 8> hens() const { return {Image1, Image2, Image3, Image4, Image5, Image6, Image7, Image8}; }
     std::array<Label*, 8> labels() const { return {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8}; }
+    // A sprite is a live hen while it carries the hen's hint; a hen caught in ball mode loses it
+    // and flies on as a ball until an edge or the next level makes it a hen again.
+    static bool isLiveHen(const Picture& sprite) { return !sprite.hint().empty(); }
     // Image1, Image3, Image5, Image7, Image2, Image4, Image6, Image8
     std::array<Picture*, 8> hensInShowOrder() const { return {Image1, Image3, Image5, Image7, Image2, Image4, Image6, Image8}; }
     // Image1, Image4, Image7, Image2, Image5, Image8, Image3, Image6

@@ -3,18 +3,11 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
+
 namespace {
 
 constexpr std::string_view kEnglish = "en-us";
-
-std::string lower(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return result;
-}
 
 bool isLetters(std::string_view text)
 {
@@ -48,8 +41,8 @@ std::optional<std::string> letterLanguageCode(std::string_view name)
     // language[_region][.codeset][@modifier], or language-region as in our own codes.
     name = name.substr(0, name.find_first_of(".@"));
     const size_t separator = name.find_first_of("_-");
-    const std::string language = lower(name.substr(0, separator));
-    const std::string region = separator == std::string_view::npos ? "" : lower(name.substr(separator + 1));
+    const std::string language = ascii::lowerCased(name.substr(0, separator));
+    const std::string region = separator == std::string_view::npos ? "" : ascii::lowerCased(name.substr(separator + 1));
     if (!isLetters(language) || (separator != std::string_view::npos && region.empty()))
         return std::nullopt;
     if (language == "en")

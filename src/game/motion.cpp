@@ -19,7 +19,7 @@ constexpr HenSteps StepTable[8] = {
 
 const char* const HenMark = "Huhn";
 
-bool isBall(const Picture& sprite) { return sprite.hint().empty(); }
+bool isBall(const Picture& sprite) { return !TGameForm::isLiveHen(sprite); }
 
 // The ball becomes a live hen again; the hens counter on the screen catches up at the next touch.
 void revive(TGameForm& form, Picture& sprite, Label& label)

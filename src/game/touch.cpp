@@ -54,7 +54,7 @@ void TGameForm::Vogel1MouseMove(Element& Sender, int, int)
         return;
 
     toolkit::Application& app = application();
-    const bool liveHen = !sprite->hint().empty();
+    const bool liveHen = isLiveHen(*sprite);
     // A finger's touch that catches a hen or hits a ball is spent on it: lifted, it clicks nothing,
     // so tapping hens does not flip the letters each time. A fresh ball does nothing and spends nothing.
     if (liveHen || state.Level <= 2 || sprite->enabled())

@@ -12,6 +12,7 @@
 #include "app/publisher.h"
 #include "app/translation.h"
 #include "app/unit_routines.h"
+#include "base/ascii.h"
 #include "media/sound.h"
 #include "toolkit/application.h"
 
@@ -24,8 +25,6 @@ constexpr int PointerStep = 20;
 
 // The digit keys of the numeric keypad with Num Lock on.
 constexpr uint16_t numpad(int digit) { return uint16_t(vk::Numpad0 + digit); }
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 struct HelpLine {
     const char* keys;  // shown padded with blanks to KeyColumn characters
@@ -92,14 +91,14 @@ void TGameForm::FormKeyDown(uint16_t& Key)
     // and the touch handler does the rest. The keypad digits 1 to 9 arrive with the codes of
     // a to i, so they are tried as A to I first; the function keys never catch.
     if (state.LettersOn && !isFunctionKey(Key)) {
-        const char typed = upper(char(Key & 0xFF));
+        const char typed = ascii::upper(char(Key & 0xFF));
         const int halfWidth = Image1->width() / 2;
         const int halfHeight = Image1->height() / 2;
         const auto hens = this->hens();
         const auto labels = this->labels();
         for (size_t k = 0; k < 8; ++k) {
             const std::string& caption = labels[k]->caption();
-            if (caption.empty() || upper(caption[0]) != typed)
+            if (caption.empty() || ascii::upper(caption[0]) != typed)
                 continue;
             const uint16_t typedKey = Key;
             app.setCursorPos({hens[k]->left() + halfWidth, hens[k]->top() + halfHeight});

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/game_form.h"
+#include "base/ascii.h"
 
 namespace {
 
@@ -15,28 +16,11 @@ constexpr std::array<std::string_view, 8> LetterSets = {
     "ACBDEFGH", "IJKLMNOP", "QRSTUVWX", "STUVWXYZ", "WDGILKBV", "MZDAYFJO", "RTSHNCXQ", "EAIOUXYZ",
 };
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-std::string upperCased(std::string text)
-{
-    for (char& c : text)
-        c = upper(c);
-    return text;
-}
-
-std::string lowerCased(std::string text)
-{
-    for (char& c : text)
-        c = lower(c);
-    return text;
-}
-
 // The set after the one whose first letter Label1 shows; anything else (the "B" the labels
 // start with) begins the cycle.
 size_t nextSet(const std::string& label1Caption)
 {
-    const std::string shown = upperCased(label1Caption);
+    const std::string shown = ascii::upperCased(label1Caption);
     for (size_t set = 0; set < LetterSets.size(); ++set)
         if (shown == std::string(1, LetterSets[set][0]))
             return (set + 1) % LetterSets.size();
@@ -57,7 +41,7 @@ void TGameForm::showLettersExecute()
 
     const std::string_view set = LetterSets[nextSet(Label1->caption())];
     for (size_t k = 0; k < 8; ++k)
-        labels[k]->setCaption(std::string(1, state.UpperCaseLetters ? set[k] : lower(set[k])));
+        labels[k]->setCaption(std::string(1, state.UpperCaseLetters ? set[k] : ascii::lower(set[k])));
 }
 
 void TGameForm::hideLettersExecute()
@@ -97,5 +81,5 @@ void TGameForm::toggleLettersCase()
     // The letters shown now change case; the next set comes in the new case.
     state.UpperCaseLetters = !state.UpperCaseLetters;
     for (Label* label : {Label1, Label5, Label2, Label6, Label3, Label7, Label4, Label8})
-        label->setCaption(state.UpperCaseLetters ? upperCased(label->caption()) : lowerCased(label->caption()));
+        label->setCaption(state.UpperCaseLetters ? ascii::upperCased(label->caption()) : ascii::lowerCased(label->caption()));
 }

@@ -10,8 +10,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "base/ascii.h"
 #include "media/file_lookup.h"
-#include "media/text.h"
 
 namespace media {
 namespace {
@@ -26,7 +26,7 @@ struct FileCloser {
 std::unique_ptr<std::vector<uint8_t>> LoadWaveFile(const std::string& path)
 {
     auto found = findFile(path);
-    if (!found || !endsWithIgnoringCase(path, ".wav"))
+    if (!found || !ascii::endsWithIgnoringCase(path, ".wav"))
         return nullptr;
 
     int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC);

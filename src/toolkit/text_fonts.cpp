@@ -4,26 +4,21 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "base/ascii.h"
 
 namespace toolkit {
 
 namespace {
 
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
 // Families tried in order before fontconfig's own choice. The names the game asks for are
 // Windows fonts; these are their free look-alikes, metric-compatible where one exists.
 std::vector<std::string> preferredFamilies(const std::string& family)
 {
-    const std::string name = lowerCase(family);
+    const std::string name = ascii::lowerCased(family);
     if (name == "arial" || name == "helvetica")
         return { "Liberation Sans", "Arimo" };
     if (name == "ms sans serif" || name == "microsoft sans serif" || name == "ms shell dlg" || name == "ms shell dlg 2")
@@ -42,10 +37,10 @@ using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
 bool hasFamily(FcPattern* pattern, const std::string& family)
 {
-    const std::string wanted = lowerCase(family);
+    const std::string wanted = ascii::lowerCased(family);
     FcChar8* name = nullptr;
     for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-        if (lowerCase(reinterpret_cast<const char*>(name)) == wanted)
+        if (ascii::lowerCased(reinterpret_cast<const char*>(name)) == wanted)
             return true;
     }
     return false;
@@ -111,7 +106,7 @@ std::optional<FontFace> FontLocator::match(const std::string& family, bool bold,
 
 const FontFace& FontLocator::find(const std::string& family, bool bold)
 {
-    const auto key = std::make_pair(lowerCase(family), bold);
+    const auto key = std::make_pair(ascii::lowerCased(family), bold);
     if (const auto it = found_.find(key); it != found_.end())
         return it->second;
 

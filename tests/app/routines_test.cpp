@@ -49,7 +49,7 @@ TEST(RoutinesTest, AMessageBoxBlocksInputToTheGameButNotItsTimers)
     game.runFor(3010);
     ASSERT_NE(game.box(), nullptr);
     EXPECT_EQ(game.box()->caption(), " Caption");
-    EXPECT_EQ(game.box()->flags(), 0x1040u);
+    EXPECT_EQ(game.box()->flags(), toolkit::box::SystemModal | toolkit::box::IconInformation | toolkit::box::Ok);
     game.keyDown(vk::letter('A'));
     game.runFor(5000);
     EXPECT_EQ(keys, 0);

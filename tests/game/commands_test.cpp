@@ -568,7 +568,7 @@ TEST(CommandsWholeGame, TypingLettersOnlyPlaysAllLevelsToTheEndState)
         char letter = 0;
         for (size_t k = 0; k < 8 && !letter; ++k) {
             const Point centre{hens[k]->left() + halfWidth, hens[k]->top() + halfHeight};
-            if (hens[k]->visible() && hens[k]->hint() == "Huhn" && form.elementAt(centre, false) == hens[k])
+            if (hens[k]->visible() && TGameForm::isLiveHen(*hens[k]) && form.elementAt(centre, false) == hens[k])
                 letter = labels[k]->caption()[0];
         }
         if (!letter) {

@@ -90,8 +90,7 @@ TEST_F(LevelChangeTest, CountdownShowsSixFramesAroundTheNewLevelInFiveSeconds)
 struct LevelRow {
     int level;
     uint32_t color;
-    int henWidth;
-    int henHeight;
+    toolkit::Size henSize;
     bool moving;
     bool ballMode;
     bool bounceMode;
@@ -106,20 +105,20 @@ struct LevelRow {
 
 const LevelRow Levels[] = {
     // level, window colour, hen size, moving, BallMode, BounceMode, ReviveEdges, SpeedBonus, EnableTimer, background, letters
-    {1, colors::BtnFace, 94, 59, false, false, false, 0, 0, 1500, {0, 0, 0, 0}, "ACBDEFGH"},
-    {2, colors::Yellow, 59, 37, false, false, false, 0, 0, 1500, {0, 0, 0, 0}, "IJKLMNOP"},
-    {3, colors::InfoBk, 59, 37, false, true, false, 0, 0, 1500, {0, 0, 0, 0}, "QRSTUVWX"},
-    {4, colors::Aqua, 59, 37, true, false, true, 0, 0, 1500, {0, 0, 0, 0}, "STUVWXYZ"},
-    {5, colors::MoneyGreen, 59, 37, true, true, true, 0, 0, 1500, {0, 0, 0, 0}, "WDGILKBV"},
-    {6, colors::Yellow, 59, 37, true, true, true, 1, 0, 1500, {5, 0, 0, 0}, "MZDAYFJO"},
-    {7, colors::Yellow, 59, 37, true, true, true, 2, 0, 1500, {5, 0, -10, 0}, "RTSHNCXQ"},
-    {8, colors::Yellow, 59, 37, true, true, true, 3, 0, 1500, {5, 5, -10, 0}, "EAIOUXYZ"},
-    {9, colors::Yellow, 59, 37, true, true, true, 4, 0, 1500, {5, 5, -10, -10}, "ACBDEFGH"},
-    {10, colors::Lime, 59, 37, true, true, false, 4, 0, 1500, {5, 5, -10, -10}, "IJKLMNOP"},
-    {11, colors::Aqua, 59, 37, true, true, false, 4, 5, 1500, {5, 5, -10, -10}, "QRSTUVWX"},
-    {12, colors::Lime, 59, 37, true, true, false, 4, 10, 1000, {5, 5, -10, -10}, "STUVWXYZ"},
-    {13, colors::Aqua, 59, 37, true, true, false, 4, 15, 1000, {5, 5, -10, -10}, "WDGILKBV"},
-    {14, colors::SkyBlue, 39, 28, true, true, false, 4, 15, 1000, {5, 5, -10, -10}, "MZDAYFJO"},
+    {1, colors::BtnFace, {94, 59}, false, false, false, 0, 0, 1500, {0, 0, 0, 0}, "ACBDEFGH"},
+    {2, colors::Yellow, {59, 37}, false, false, false, 0, 0, 1500, {0, 0, 0, 0}, "IJKLMNOP"},
+    {3, colors::InfoBk, {59, 37}, false, true, false, 0, 0, 1500, {0, 0, 0, 0}, "QRSTUVWX"},
+    {4, colors::Aqua, {59, 37}, true, false, true, 0, 0, 1500, {0, 0, 0, 0}, "STUVWXYZ"},
+    {5, colors::MoneyGreen, {59, 37}, true, true, true, 0, 0, 1500, {0, 0, 0, 0}, "WDGILKBV"},
+    {6, colors::Yellow, {59, 37}, true, true, true, 1, 0, 1500, {5, 0, 0, 0}, "MZDAYFJO"},
+    {7, colors::Yellow, {59, 37}, true, true, true, 2, 0, 1500, {5, 0, -10, 0}, "RTSHNCXQ"},
+    {8, colors::Yellow, {59, 37}, true, true, true, 3, 0, 1500, {5, 5, -10, 0}, "EAIOUXYZ"},
+    {9, colors::Yellow, {59, 37}, true, true, true, 4, 0, 1500, {5, 5, -10, -10}, "ACBDEFGH"},
+    {10, colors::Lime, {59, 37}, true, true, false, 4, 0, 1500, {5, 5, -10, -10}, "IJKLMNOP"},
+    {11, colors::Aqua, {59, 37}, true, true, false, 4, 5, 1500, {5, 5, -10, -10}, "QRSTUVWX"},
+    {12, colors::Lime, {59, 37}, true, true, false, 4, 10, 1000, {5, 5, -10, -10}, "STUVWXYZ"},
+    {13, colors::Aqua, {59, 37}, true, true, false, 4, 15, 1000, {5, 5, -10, -10}, "WDGILKBV"},
+    {14, colors::SkyBlue, {39, 28}, true, true, false, 4, 15, 1000, {5, 5, -10, -10}, "MZDAYFJO"},
 };
 
 // A point where only the background shows.
@@ -166,7 +165,7 @@ TEST_F(LevelChangeTest, EachLevelAppliesItsRowAndTheLastLeadsToTheEndState)
         EXPECT_EQ(form().StartExitButton->caption(), "Stop (" + std::to_string(row.level) + ")");
         EXPECT_EQ(form().color(), row.color);
         for (Picture* hen : form().hens())
-            EXPECT_EQ(hen->bounds().width * 1000 + hen->bounds().height, row.henWidth * 1000 + row.henHeight) << hen->name();
+            EXPECT_EQ((toolkit::Size {hen->bounds().width, hen->bounds().height}), row.henSize) << hen->name();
         EXPECT_EQ(form().MoveTimer->enabled(), row.moving);
         EXPECT_EQ(state().BallMode, row.ballMode);
         EXPECT_EQ(state().BounceMode, row.bounceMode);
@@ -185,7 +184,7 @@ TEST_F(LevelChangeTest, EachLevelAppliesItsRowAndTheLastLeadsToTheEndState)
         }
         // Caught hens and balls are live hens again, each facing the way it flies.
         for (const Picture* hen : form().hens()) {
-            if (hen->visible() && hen->hint() == "Huhn") {
+            if (hen->visible() && TGameForm::isLiveHen(*hen)) {
                 EXPECT_EQ(hen->graphic(), (hen->helpContext() == 1 ? form().VogelRight : form().VogelLeft)->graphic()) << hen->name();
             }
         }

@@ -161,7 +161,7 @@ void catchUntilLevelChange(GameDriver& game)
         ASSERT_LT(attempt, 1000) << "level " << level << " could not be cleared";
         bool touched = false;
         for (Picture* hen : game.form().hens())
-            if (hen->visible() && !hen->hint().empty() && touchHen(game, *hen)) {
+            if (hen->visible() && TGameForm::isLiveHen(*hen) && touchHen(game, *hen)) {
                 touched = true;
                 break;
             }

@@ -51,7 +51,7 @@ struct TouchTest : ::testing::Test {
     {
         for (Picture* hen : form().hens()) {
             const toolkit::Rect& r = hen->bounds();
-            if (hen->visible() && !hen->hint().empty() && form().elementAt({r.x + r.width / 2, r.y + r.height / 2}, true) == hen)
+            if (hen->visible() && TGameForm::isLiveHen(*hen) && form().elementAt({r.x + r.width / 2, r.y + r.height / 2}, true) == hen)
                 return hen;
         }
         return nullptr;
