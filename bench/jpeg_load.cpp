@@ -33,6 +33,14 @@ namespace {
 
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
 
+// The picture memory of a game, as its application object keeps it.
+const std::shared_ptr<toolkit::PictureMemory>& pictureMemory()
+{
+    static const auto memory = std::make_shared<toolkit::PictureMemory>();
+    return memory;
+}
+toolkit::PixelAllocator inPictureMemory() { return toolkit::PixelAllocator(pictureMemory()); }
+
 struct Photo {
     std::string name;
     int width, height;
@@ -73,7 +81,7 @@ void removePhotos()
 // The game's background: a stretched, centred picture over the whole 1920 x 1080 window.
 struct Screen {
     platform::headless::HeadlessPlatform desktop { { kScreenWidth, kScreenHeight } };
-    toolkit::Application app { desktop };
+    toolkit::Application app { desktop, {}, pictureMemory() };
     toolkit::Form form { app, "Form", { 0, 0, kScreenWidth, kScreenHeight } };
     toolkit::Picture& background = form.make<toolkit::Picture>("Background", toolkit::Rect { 0, 0, kScreenWidth, kScreenHeight });
 
@@ -87,7 +95,7 @@ struct Screen {
     }
     void loadAndDraw(const std::string& path)
     {
-        background.setGraphic(media::loadPictureFile(path));
+        background.setGraphic(media::loadPictureFile(path, app.pictureMemory()));
         form.repaintNow();
         background.setGraphic(nullptr);
     }
@@ -99,7 +107,7 @@ struct Screen {
 void LoadAndFirstDraw(benchmark::State& state, const Photo* photo)
 {
     for (auto _ : state) {
-        auto graphic = media::loadPictureFile(photo->path);
+        auto graphic = media::loadPictureFile(photo->path, inPictureMemory());
         benchmark::DoNotOptimize(graphic->pixelsFor({ kScreenWidth, kScreenHeight }).pixels.data());
     }
     state.counters["file_MB"] = double(photo->bytes) / 1e6;
@@ -111,9 +119,9 @@ void FirstLoadAndFirstDraw(benchmark::State& state, const Photo* photo)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        toolkit::releaseSpareBlock();
+        pictureMemory()->releaseSpare();
         state.ResumeTiming();
-        auto graphic = media::loadPictureFile(photo->path);
+        auto graphic = media::loadPictureFile(photo->path, inPictureMemory());
         benchmark::DoNotOptimize(graphic->pixelsFor({ kScreenWidth, kScreenHeight }).pixels.data());
         state.PauseTiming();
         graphic.reset();
@@ -134,7 +142,7 @@ void LoadAndFirstRepaint(benchmark::State& state, const Photo* photo)
 void LoadOnly(benchmark::State& state, const Photo* photo)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(media::loadPictureFile(photo->path));
+        benchmark::DoNotOptimize(media::loadPictureFile(photo->path, inPictureMemory()));
 }
 
 // libjpeg decoding the whole file into RGB rows, as djpeg does, in this process, from the file in
@@ -240,7 +248,7 @@ int main(int argc, char** argv)
         const auto repaint = collector.times.find("LoadAndFirstRepaint/" + p.name);
         const auto theirs = collector.times.find("LibjpegDecodeInProcess/" + p.name);
         const int eighths = media::jpegScaleEighths({ p.width, p.height }, { kScreenWidth, kScreenHeight });
-        toolkit::releaseSpareBlock();
+        pictureMemory()->releaseSpare();
         const int64_t peak = test_memory::peakResidentGrowth([&] { screen.loadAndDraw(p.path); });
         const int64_t theirPeak = test_memory::peakResidentGrowth([&] {
             std::vector<uint8_t> rgb;

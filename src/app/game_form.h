@@ -16,10 +16,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/game_state.h"
 #include "media/media_places.h"
+#include "media/picture.h"
 #include "toolkit/action.h"
 #include "toolkit/bevel.h"
 #include "toolkit/button.h"
@@ -39,7 +41,8 @@ using toolkit::Timer;
 class TGameForm final : public toolkit::Form {
 public:
     // Builds the scene, then runs FormCreate. GameForm points at the new window before that.
-    explicit TGameForm(toolkit::Application& application, LaunchOptions options = {});
+    // `firstBackground`: the background start-up read ahead (app/startup_preload.h).
+    explicit TGameForm(toolkit::Application& application, LaunchOptions options = {}, media::PictureLoading firstBackground = {});
     ~TGameForm() override;
 
     // The game's variables.
@@ -173,9 +176,15 @@ public:
     void FormKeyDown(uint16_t& Key);
     void FormMouseUp(MouseButton Button, int X, int Y);
 
+    // The faces the window draws its texts in, for start-up to read ahead (app/scene.cpp).
+    static std::vector<toolkit::Font> sceneFonts();
+
 private:
     void buildScene();
     void bindEvents();
+
+    // Until the first loadBackground uses it up.
+    media::PictureLoading firstBackground_;
 };
 
 // The one game window; set before its FormCreate runs.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -12,11 +13,10 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "app/startup_preload.h"
 #include "app/translation.h"
-#include "media/picture.h"
 #include "platform/instance_guard.h"
 #include "platform/sdl/sdl_platform.h"
-#include "toolkit/text.h"
 
 // Pictures get blocks of their own (toolkit/large_blocks.h); the other large blocks that come and
 // go while the game runs are left to malloc. glibc maps blocks of 128 KB and more on their own at
@@ -62,13 +62,8 @@ int main(int argc, char** argv)
 
     keepLargeBlocksMapped();
     platform::prepareSdlEnvironment();
-    // The fonts load while the display is opened and the window made; the first text waits for them.
-    // The game draws with its form's font, that font bold, and Arial bold (the clock, the labels,
-    // the dialogs' icons).
-    toolkit::startLoadingFonts({ toolkit::Font {}, toolkit::Font { .bold = true }, toolkit::Font { .family = "Arial", .bold = true } });
-    // The first background is read meanwhile too; the window's start-up takes it from there.
-    if (const std::string background = firstBackgroundFile(commandLine.options, platform::runningProgramPath()); !background.empty())
-        media::startLoadingPicture(background);
+    // The fonts and the first background are read while the display is opened and the window made.
+    StartupPreload preload = StartupPreload::forGame(commandLine.options, platform::runningProgramPath());
     std::unique_ptr<platform::Platform> desktop;
     try {
         desktop = platform::makeSdlPlatform(commandLine.options.display, &guard);
@@ -76,6 +71,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "hennix: %s\n", error.what());
         return 1;
     }
-    Program program(*desktop, commandLine.options);
+    Program program(*desktop, commandLine.options, std::move(preload));
     return program.run();
 }

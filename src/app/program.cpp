@@ -4,11 +4,12 @@
 #include "app/game_form.h"
 #include "toolkit/application.h"
 
-Program::Program(platform::Platform& platform, const LaunchOptions& options)
-    : platform_(platform), application_(std::make_unique<toolkit::Application>(platform))
+Program::Program(platform::Platform& platform, const LaunchOptions& options, StartupPreload preload)
+    : platform_(platform)
+    , application_(std::make_unique<toolkit::Application>(platform, std::move(preload.fonts), std::move(preload.pictureMemory)))
 {
     application_->setTitle("Hennix");
-    form_ = std::make_unique<TGameForm>(*application_, options);
+    form_ = std::make_unique<TGameForm>(*application_, options, std::move(preload.firstBackground));
 }
 
 Program::~Program()

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/startup_preload.h"
 #include "platform/platform.h"
 
 namespace toolkit {
@@ -13,14 +14,11 @@ class Application;
 }
 class TGameForm;
 
-// The file the game window shows first as its background ("" when there is none), for the
-// program at `programPath`, so that it can be read before the window exists (app/startup.cpp).
-std::string firstBackgroundFile(const LaunchOptions& launch, const std::string& programPath);
-
 class Program {
 public:
-    // Initialises the application and creates the game window, which runs FormCreate.
-    explicit Program(platform::Platform& platform, const LaunchOptions& options = {});
+    // Initialises the application and creates the game window, which runs FormCreate; both take
+    // what start-up read ahead for them.
+    explicit Program(platform::Platform& platform, const LaunchOptions& options = {}, StartupPreload preload = {});
     ~Program();
 
     // Runs the message loop to the end of the process and gives the exit code. However the

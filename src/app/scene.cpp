@@ -19,7 +19,16 @@ namespace {
 
 constexpr Rect DesignBounds{0, 0, 792, 573};
 
-Font sansBold13(uint32_t color) { return Font{"MS Sans Serif", 13, true, color}; }
+// The window's faces, each in the colours its elements give it; sceneFonts() lists them.
+const Font CounterFont{"MS Sans Serif", 13, true}; // the clock, the hen counter, the Start button
+const Font CountdownFont{"Arial", 200, true};
+const Font LetterFont{"Arial", 19, true};
+
+Font coloured(Font font, uint32_t color)
+{
+    font.color = color;
+    return font;
+}
 
 struct HenRow {
     Rect bounds;
@@ -37,14 +46,16 @@ constexpr int LabelHeight = 22;
 
 } // namespace
 
-TGameForm::TGameForm(toolkit::Application& application, LaunchOptions options)
-    : Form(application, "GameForm", DesignBounds), launch(std::move(options))
+TGameForm::TGameForm(toolkit::Application& application, LaunchOptions options, media::PictureLoading firstBackground)
+    : Form(application, "GameForm", DesignBounds), launch(std::move(options)), firstBackground_(std::move(firstBackground))
 {
     GameForm = this;
     buildScene();
     bindEvents();
     create();
 }
+
+std::vector<Font> TGameForm::sceneFonts() { return {CounterFont, CountdownFont, LetterFont}; }
 
 TGameForm::~TGameForm()
 {
@@ -100,7 +111,7 @@ void TGameForm::buildScene()
 
     ZeitAnzeige = &make<Label>("ZeitAnzeige", Rect{12, 44, 0, 0});
     ZeitAnzeige->setVisible(false);
-    ZeitAnzeige->setFont(sansBold13(colors::Red));
+    ZeitAnzeige->setFont(coloured(CounterFont, colors::Red));
     ZeitAnzeige->setTransparent(true);
     ZeitAnzeige->setAutoSize(true);
     ZeitAnzeige->setCaption("?");
@@ -116,7 +127,7 @@ void TGameForm::buildScene()
 
     HenAnzeige = &make<Label>("HenAnzeige", Rect{156, 44, 0, 0});
     HenAnzeige->setVisible(false);
-    HenAnzeige->setFont(sansBold13(colors::Navy));
+    HenAnzeige->setFont(coloured(CounterFont, colors::Navy));
     HenAnzeige->setAlignment(HorizontalAlignment::Center);
     HenAnzeige->setTransparent(true);
     HenAnzeige->setAutoSize(true);
@@ -124,7 +135,7 @@ void TGameForm::buildScene()
 
     StartExitButton = &make<toolkit::Button>("StartExitButton", Rect{12, 8, 69, 26});
     StartExitButton->setCaption(StartCaption());
-    StartExitButton->setFont(sansBold13(colors::Maroon));
+    StartExitButton->setFont(coloured(CounterFont, colors::Maroon));
     // TRANSLATORS: the Start button's tooltip. Name the keys as they are labelled on your keyboards.
     StartExitButton->setHint(_("Start / Stop  [Esc]  /   Help [F1]   /   About [RightClick] "));
     StartExitButton->setShowHint(true);
@@ -147,7 +158,7 @@ void TGameForm::buildScene()
 
     TimeLabel = &make<Label>("TimeLabel", Rect{12, 204, 77, 41});
     TimeLabel->setVisible(false);
-    TimeLabel->setFont(Font{"Arial", 200, true, colors::Green});
+    TimeLabel->setFont(coloured(CountdownFont, colors::Green));
     TimeLabel->setColor(colors::InfoBk);
     TimeLabel->setAlignment(HorizontalAlignment::Center);
     TimeLabel->setLayout(VerticalLayout::Center);
@@ -159,7 +170,7 @@ void TGameForm::buildScene()
         const HenRow& row = HenTable[k - 1];
         Label& label = make<Label>("Label" + std::to_string(k), Rect{row.bounds.x, row.bounds.bottom(), row.labelWidth, LabelHeight});
         label.setVisible(false);
-        label.setFont(Font{"Arial", 19, true, colors::Navy});
+        label.setFont(coloured(LetterFont, colors::Navy));
         label.setColor(colors::InfoBk);
         label.setAlignment(HorizontalAlignment::Center);
         label.setLayout(VerticalLayout::Center);

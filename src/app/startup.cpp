@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the start-up phase, keeping the window in front, the task bar and the quit sequence.
 #include <exception>
+#include <utility>
 
 #include "app/artwork.h"
 #include "app/game_form.h"
 #include "app/letter_language.h"
 #include "app/program.h"
+#include "app/startup_preload.h"
 #include "app/unit_routines.h"
+#include "base/ascii.h"
 #include "media/file_lookup.h"
 #include "media/media_places.h"
 #include "media/picture.h"
@@ -20,11 +23,7 @@ namespace {
 std::string programFolder(const std::string& programPath)
 {
     const size_t slash = programPath.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : programPath.substr(0, slash);
-    for (char& c : folder)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return folder;
+    return ascii::lowerCased(slash == std::string::npos ? "." : slash == 0 ? "/" : std::string_view(programPath).substr(0, slash));
 }
 
 // A folder that programFolder lower-cased, as it is named on disk, capitals and all.
@@ -48,6 +47,15 @@ std::string backgroundFile(const media::MediaPlaces& places, int n)
 std::string firstBackgroundFile(const LaunchOptions& launch, const std::string& programPath)
 {
     return backgroundFile(placesFor(launch, programFolder(programPath)), 1);
+}
+
+StartupPreload StartupPreload::forGame(const LaunchOptions& launch, const std::string& programPath)
+{
+    StartupPreload preload;
+    preload.fonts = toolkit::FontsLoading(TGameForm::sceneFonts());
+    if (const std::string background = firstBackgroundFile(launch, programPath); !background.empty())
+        preload.firstBackground = media::PictureLoading(background, toolkit::PixelAllocator(preload.pictureMemory));
+    return preload;
 }
 
 void TGameForm::FormCreate(Element*)
@@ -101,9 +109,11 @@ bool TGameForm::loadBackground(int n)
     // The first file found decides: a damaged bitmap does not fall back to the JPEG, nor a damaged
     // file of the user's to the default set.
     const std::string found = backgroundFile(mediaPlaces, n);
+    // What start-up read ahead serves the first load only, and only if it is the file found now.
+    media::PictureLoading readAhead = std::exchange(firstBackground_, {});
     if (found.empty())
         return false;
-    Background->setGraphic(media::loadPictureFile(found));
+    Background->setGraphic(readAhead.path() == found ? readAhead.take() : media::loadPictureFile(found, application().pictureMemory()));
     return true;
 }
 

@@ -8,7 +8,7 @@
 
 namespace media {
 
-toolkit::Bitmap decodeBmp(std::span<const uint8_t> file)
+toolkit::Bitmap decodeBmp(std::span<const uint8_t> file, toolkit::PixelAllocator memory)
 {
     ByteReader r(file, "the bitmap file is cut short");
     if (file.size() >= 2 && file[0] == 'B' && file[1] == 'A')
@@ -31,7 +31,7 @@ toolkit::Bitmap decodeBmp(std::span<const uint8_t> file)
     std::vector<uint32_t> palette;
     if (h.bitCount <= 8)
         palette = dib::readPalette(r, h, dib::paletteEntries(h), pixelStart - paletteStart);
-    return dib::decodePixels(h, palette, file.subspan(pixelStart));
+    return dib::decodePixels(h, palette, file.subspan(pixelStart), { .memory = std::move(memory) });
 }
 
 } // namespace media

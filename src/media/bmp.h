@@ -13,6 +13,6 @@ namespace media {
 // and ALPHABITFIELDS; bottom-up and top-down; OS/2 core and v2, Windows v3, v4 and v5 headers.
 // Opaque pixels have alpha 255; pixels an RLE image leaves undefined have alpha 0. 32-bit BI_RGB
 // pixels are opaque whatever their fourth byte. Throws DecodeError with the reason.
-toolkit::Bitmap decodeBmp(std::span<const uint8_t> file);
+toolkit::Bitmap decodeBmp(std::span<const uint8_t> file, toolkit::PixelAllocator memory = {});
 
 } // namespace media

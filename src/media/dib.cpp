@@ -193,9 +193,9 @@ std::vector<uint32_t> readPalette(ByteReader& r, const Header& h, uint32_t entri
 
 namespace {
 
-toolkit::Bitmap decodeRle(const Header& h, const std::vector<uint32_t>& pal, std::span<const uint8_t> d, uint32_t undefined)
+toolkit::Bitmap decodeRle(const Header& h, const std::vector<uint32_t>& pal, std::span<const uint8_t> d, const PixelOptions& options)
 {
-    toolkit::Bitmap out(h.width, h.height, undefined);
+    toolkit::Bitmap out(h.width, h.height, options.undefinedColor, options.memory);
     const bool rle8 = h.compression == Rle8;
     const int w = h.width, hgt = h.height;
     int x = 0, row = 0; // row counts in file order
@@ -249,7 +249,7 @@ toolkit::Bitmap decodePixels(
     pal.resize(256, 0xFF000000u);
 
     if (h.compression == Rle8 || h.compression == Rle4)
-        return decodeRle(h, pal, data, options.undefinedColor);
+        return decodeRle(h, pal, data, options);
 
     const uint64_t stride = rowBytes(h.width, h.bitCount);
     const uint64_t lastRow = (uint64_t(h.width) * h.bitCount + 7) / 8;
@@ -257,7 +257,7 @@ toolkit::Bitmap decodePixels(
         throw DecodeError("the bitmap's pixel data are cut short");
 
     // Every pixel of every row is written below.
-    toolkit::Bitmap out = toolkit::Bitmap::unfilled(h.width, h.height);
+    toolkit::Bitmap out = toolkit::Bitmap::unfilled(h.width, h.height, options.memory);
     const Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]);
     const bool hasAlpha = h.masks[3] != 0 || (options.rgb32HasAlpha && h.bitCount == 32 && h.compression == Rgb);
     bool anyAlpha = false;

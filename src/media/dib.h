@@ -44,6 +44,7 @@ uint64_t rowBytes(int width, int bitCount);
 struct PixelOptions {
     bool rgb32HasAlpha = false; // icons: the fourth byte of 32-bit BI_RGB pixels is alpha
     uint32_t undefinedColor = 0; // RLE pixels that the data skip over
+    toolkit::PixelAllocator memory = {}; // where the picture is made
 };
 
 // Decodes the pixel data. Uncompressed data must hold every row (the last row's padding may be

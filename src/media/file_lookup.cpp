@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/ascii.h"
 #include "media/byte_reader.h"
 
 namespace media {
@@ -24,23 +25,6 @@ Kind kindOf(const std::string& path)
     if (::stat(path.c_str(), &st) != 0)
         return Kind::Missing;
     return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
-}
-
-bool equalIgnoringCase(const std::string& a, const char* b)
-{
-    size_t n = std::strlen(b);
-    if (a.size() != n)
-        return false;
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 std::string join(const std::string& base, const std::string& name)
@@ -63,7 +47,7 @@ std::optional<std::string> matchEntry(const std::string& base, const std::string
         return std::nullopt;
     std::vector<std::string> candidates;
     while (dirent* entry = ::readdir(dir.get())) {
-        if (equalIgnoringCase(name, entry->d_name))
+        if (ascii::equalIgnoringCase(name, entry->d_name))
             candidates.emplace_back(entry->d_name);
     }
     std::sort(candidates.begin(), candidates.end());
@@ -138,13 +122,13 @@ OpenFile openFileForReading(const std::string& resolvedPath)
     return { fd, static_cast<uint64_t>(st.st_size) };
 }
 
-FileBytes readWholeFile(const std::string& resolvedPath, size_t maxBytes)
+FileBytes readWholeFile(const std::string& resolvedPath, size_t maxBytes, toolkit::LargeBlockAllocator<uint8_t> memory)
 {
     auto [fd, size] = openFileForReading(resolvedPath);
     std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
     if (size > maxBytes)
         throw DecodeError("the file is too large (" + std::to_string(size) + " bytes)");
-    FileBytes bytes(static_cast<size_t>(size));
+    FileBytes bytes(static_cast<size_t>(size), std::move(memory));
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);

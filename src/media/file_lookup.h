@@ -33,8 +33,8 @@ struct OpenFile {
 OpenFile openFileForReading(const std::string& resolvedPath);
 
 // The whole file at an already resolved path. Throws DecodeError when it cannot be opened or read,
-// or is larger than maxBytes (checked before anything is allocated).
+// or is larger than maxBytes (checked before anything is allocated). The bytes are kept in `memory`.
 using FileBytes = std::vector<uint8_t, toolkit::LargeBlockAllocator<uint8_t>>;
-FileBytes readWholeFile(const std::string& resolvedPath, size_t maxBytes);
+FileBytes readWholeFile(const std::string& resolvedPath, size_t maxBytes, toolkit::LargeBlockAllocator<uint8_t> memory = {});
 
 } // namespace media

@@ -154,11 +154,12 @@ int orientationOf(const jpeg_decompress_struct& c)
 
 class JpegGraphic final : public toolkit::Graphic {
 public:
-    JpegGraphic(std::unique_ptr<JpegInput> input, toolkit::Size stored, int orientation)
+    JpegGraphic(std::unique_ptr<JpegInput> input, toolkit::Size stored, int orientation, toolkit::PixelAllocator memory)
         : input_(std::move(input))
         , stored_(stored)
         , orientation_(orientation)
         , shown_(orientation >= 5 ? toolkit::Size { stored.height, stored.width } : stored)
+        , memory_(std::move(memory))
     {
     }
 
@@ -175,7 +176,7 @@ public:
         decodedFor_ = want;
         bitmap_ = toolkit::Bitmap();
         try {
-            bitmap_ = jpeg::decode(input_->stream(), jpeg::planFor(stored_, orientation_, want));
+            bitmap_ = jpeg::decode(input_->stream(), jpeg::planFor(stored_, orientation_, want), memory_);
         } catch (const std::bad_alloc&) {
             bitmap_ = toolkit::Bitmap();
         }
@@ -189,12 +190,13 @@ private:
     toolkit::Size stored_;
     int orientation_;
     toolkit::Size shown_;
+    toolkit::PixelAllocator memory_;
     mutable toolkit::Bitmap bitmap_;
     mutable bool decoded_ = false;
     mutable toolkit::Size decodedFor_;
 };
 
-std::shared_ptr<const toolkit::Graphic> load(std::unique_ptr<JpegInput> input)
+std::shared_ptr<const toolkit::Graphic> load(std::unique_ptr<JpegInput> input, toolkit::PixelAllocator memory)
 {
     if (input->size() == 0)
         throw DecodeError("the file is empty");
@@ -214,19 +216,19 @@ std::shared_ptr<const toolkit::Graphic> load(std::unique_ptr<JpegInput> input)
         throw DecodeError("the JPEG data are damaged or not supported (libjpeg: " + text + ")");
     if (!text.empty())
         throw DecodeError(text);
-    return std::make_shared<JpegGraphic>(std::move(input), stored, orientation);
+    return std::make_shared<JpegGraphic>(std::move(input), stored, orientation, std::move(memory));
 }
 
 } // namespace
 
-std::shared_ptr<const toolkit::Graphic> loadJpegFile(const std::string& resolvedPath)
+std::shared_ptr<const toolkit::Graphic> loadJpegFile(const std::string& resolvedPath, toolkit::PixelAllocator memory)
 {
-    return load(std::make_unique<JpegInput>(resolvedPath));
+    return load(std::make_unique<JpegInput>(resolvedPath), std::move(memory));
 }
 
 std::shared_ptr<const toolkit::Graphic> loadJpeg(std::vector<uint8_t> file)
 {
-    return load(std::make_unique<JpegInput>(std::move(file)));
+    return load(std::make_unique<JpegInput>(std::move(file)), {});
 }
 
 } // namespace media

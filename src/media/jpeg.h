@@ -18,8 +18,8 @@ namespace media {
 // graphic keeps the file open and reads it again, a chunk at a time, when it decodes; its size is the
 // picture's as shown, turned by its orientation. A decode that fails midway keeps the rows decoded so
 // far, leaves the rest transparent (alpha 0) and reports nothing. CMYK and YCCK files are taken as
-// Adobe (inverted) CMYK, as libjpeg's djpeg does.
-std::shared_ptr<const toolkit::Graphic> loadJpegFile(const std::string& resolvedPath);
+// Adobe (inverted) CMYK, as libjpeg's djpeg does. The pixels are made in `memory`.
+std::shared_ptr<const toolkit::Graphic> loadJpegFile(const std::string& resolvedPath, toolkit::PixelAllocator memory = {});
 
 // The same over a whole file in memory.
 std::shared_ptr<const toolkit::Graphic> loadJpeg(std::vector<uint8_t> file);

@@ -178,7 +178,7 @@ Plan planFor(toolkit::Size stored, int orientation, toolkit::Size drawn)
     return plan;
 }
 
-toolkit::Bitmap decode(std::FILE* stream, const Plan& plan)
+toolkit::Bitmap decode(std::FILE* stream, const Plan& plan, toolkit::PixelAllocator memory)
 {
     auto session = std::make_unique<Session>();
     prepare(*session);
@@ -190,7 +190,7 @@ toolkit::Bitmap decode(std::FILE* stream, const Plan& plan)
     if (width <= 0 || height <= 0)
         return {};
     const bool sideways = turnsSideways(plan.orientation);
-    toolkit::Bitmap bitmap = toolkit::Bitmap::unfilled(sideways ? height : width, sideways ? width : height);
+    toolkit::Bitmap bitmap = toolkit::Bitmap::unfilled(sideways ? height : width, sideways ? width : height, std::move(memory));
     int rowsDone = 0;
     const Target target { bitmap.pixels.data(), placementFor(plan.orientation, width, height), width, height, plan.stepX, plan.stepY,
         plan.stepX == 1 && plan.stepY == 1 && (plan.orientation < 2 || plan.orientation > 8), &rowsDone };

@@ -22,6 +22,6 @@ Plan planFor(toolkit::Size stored, int orientation, toolkit::Size drawn);
 // Decodes the stream from its start by the plan. The result is the scaled, thinned picture, turned;
 // rows that could not be decoded stay transparent. Empty when the stream no longer holds a picture of
 // the planned size. Throws std::bad_alloc.
-toolkit::Bitmap decode(std::FILE* stream, const Plan& plan);
+toolkit::Bitmap decode(std::FILE* stream, const Plan& plan, toolkit::PixelAllocator memory = {});
 
 } // namespace media::jpeg

@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/ascii.h"
 #include "media/bmp.h"
 #include "media/byte_reader.h"
 #include "media/file_lookup.h"
 #include "media/jpeg.h"
 #include "media/limits.h"
-#include "media/text.h"
 
 namespace media {
 
@@ -18,31 +18,22 @@ namespace {
 
 using Loaded = std::shared_ptr<const toolkit::Graphic>;
 
-struct Loading {
-    std::string path;
-    std::future<Loaded> result;
-};
+} // namespace
 
-Loading& started()
-{
-    static Loading loading;
-    return loading;
-}
-
-Loaded loadNow(const std::string& path)
+Loaded loadPictureFile(const std::string& path, toolkit::PixelAllocator memory)
 {
     try {
-        const bool bmp = endsWithIgnoringCase(path, ".bmp");
-        const bool jpeg = endsWithIgnoringCase(path, ".jpg") || endsWithIgnoringCase(path, ".jpeg");
+        const bool bmp = ascii::endsWithIgnoringCase(path, ".bmp");
+        const bool jpeg = ascii::endsWithIgnoringCase(path, ".jpg") || ascii::endsWithIgnoringCase(path, ".jpeg");
         if (!bmp && !jpeg)
             throw DecodeError("only .bmp, .jpg and .jpeg files are pictures");
         auto found = findFile(path);
         if (!found)
             throw DecodeError("the file does not exist");
         if (bmp)
-            return std::make_shared<toolkit::BitmapGraphic>(decodeBmp(readWholeFile(*found, limits::kMaxPictureFileBytes)));
+            return std::make_shared<toolkit::BitmapGraphic>(decodeBmp(readWholeFile(*found, limits::kMaxPictureFileBytes, memory), memory));
         // A JPEG keeps its file open, and reads it when first drawn, at the size it is drawn at.
-        return loadJpegFile(*found);
+        return loadJpegFile(*found, std::move(memory));
     } catch (const DecodeError& e) {
         throw std::runtime_error("Cannot load picture \"" + path + "\": " + e.what());
     } catch (const std::bad_alloc&) {
@@ -50,21 +41,15 @@ Loaded loadNow(const std::string& path)
     }
 }
 
-} // namespace
-
-Loaded loadPictureFile(const std::string& path)
+PictureLoading::PictureLoading(std::string path, toolkit::PixelAllocator memory)
+    : path_(std::move(path)), result_(std::async(std::launch::async, loadPictureFile, path_, std::move(memory)))
 {
-    Loading& loading = started();
-    if (loading.result.valid() && loading.path == path) {
-        Loading taken = std::exchange(loading, {});
-        return taken.result.get();
-    }
-    return loadNow(path);
 }
 
-void startLoadingPicture(const std::string& path)
+Loaded PictureLoading::take()
 {
-    started() = { path, std::async(std::launch::async, loadNow, path) };
+    path_.clear();
+    return std::exchange(result_, {}).get();
 }
 
 } // namespace media

@@ -30,7 +30,13 @@ struct Nested {
 };
 } // namespace
 
-Application::Application(platform::Platform& platform) : platform_(platform) { readScale(); }
+Application::Application(platform::Platform& platform, FontsLoading fonts, std::shared_ptr<PictureMemory> pictureMemory)
+    : platform_(platform)
+    , fontsLoading_(std::move(fonts))
+    , pictureMemory_(pictureMemory ? std::move(pictureMemory) : std::make_shared<PictureMemory>())
+{
+    readScale();
+}
 
 void Application::readScale() { scale_ = Scale(platform_.desktopScale(), platform_.screenSize()); }
 
@@ -48,7 +54,7 @@ Application::~Application() = default;
 TextRenderer& Application::text()
 {
     if (!text_)
-        text_ = makeTextRenderer();
+        text_ = fontsLoading_.take();
     return *text_;
 }
 
@@ -304,7 +310,7 @@ void Application::waitForMessage(uint32_t maxMs)
     if (timeout == 0)
         return;
     // Whatever was to be drawn is drawn: a picture freed on the way gives its memory back now.
-    releaseSpareBlock();
+    pictureMemory_->releaseSpare();
     platform_.waitEvent(timeout);
 }
 

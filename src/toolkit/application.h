@@ -23,6 +23,7 @@
 #include "toolkit/bitmap.h"
 #include "toolkit/fingers.h"
 #include "toolkit/scale.h"
+#include "toolkit/text.h"
 
 namespace toolkit {
 
@@ -30,17 +31,21 @@ class Form;
 class Timer;
 class ApplicationEvents;
 class MessageDialog;
-class TextRenderer;
 
 class Application {
 public:
-    explicit Application(platform::Platform& platform);
+    // `fonts` make the text renderer when the first text is drawn; `pictureMemory` is where
+    // pictures are made (the start-up's read-ahead made one before the application existed).
+    explicit Application(platform::Platform& platform, FontsLoading fonts = {}, std::shared_ptr<PictureMemory> pictureMemory = nullptr);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
     platform::Platform& platform() const { return platform_; }
     TextRenderer& text();
+    // Where the pictures of the program's windows are made: their large blocks are mapped, and the
+    // one given up last is kept for the next until the loop waits (toolkit/large_blocks.h).
+    PixelAllocator pictureMemory() const { return PixelAllocator(pictureMemory_); }
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title) { title_ = std::move(title); }
@@ -114,7 +119,9 @@ private:
 
     platform::Platform& platform_;
     mutable Scale scale_;
+    FontsLoading fontsLoading_;
     std::unique_ptr<TextRenderer> text_;
+    std::shared_ptr<PictureMemory> pictureMemory_;
     std::string title_;
     Form* mainForm_ = nullptr;
     std::vector<Form*> forms_;

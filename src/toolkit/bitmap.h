@@ -19,6 +19,8 @@ using platform::Size;
 constexpr uint32_t rgb(int r, int g, int b) { return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
 
 using Pixels = std::vector<uint32_t, LargeBlockAllocator<uint32_t>>;
+// Where a bitmap's pixels live: on the heap (the default) or in picture memory.
+using PixelAllocator = LargeBlockAllocator<uint32_t>;
 
 struct Bitmap {
     int width = 0;
@@ -26,16 +28,19 @@ struct Bitmap {
     Pixels pixels;
 
     Bitmap() = default;
-    Bitmap(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+    Bitmap(int w, int h, uint32_t fill = 0, PixelAllocator memory = {})
+        : width(w), height(h), pixels(size_t(w) * size_t(h), fill, std::move(memory)) {}
     // For a decoder that writes every pixel: the pixels are left unset.
-    static Bitmap unfilled(int w, int h)
+    static Bitmap unfilled(int w, int h, PixelAllocator memory = {})
     {
         Bitmap b;
         b.width = w;
         b.height = h;
-        b.pixels = Pixels(size_t(w) * size_t(h));
+        b.pixels = Pixels(size_t(w) * size_t(h), std::move(memory));
         return b;
     }
+    // A bitmap made from this one (scaled, converted) is made in the same memory.
+    PixelAllocator memory() const { return pixels.get_allocator(); }
     uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     uint32_t& at(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     bool empty() const { return width <= 0 || height <= 0; }

@@ -82,7 +82,7 @@ void Canvas::drawMask(const Bitmap& mask, int x, int y, uint32_t color)
 
 Bitmap scaleBitmap(const Bitmap& source, int width, int height)
 {
-    Bitmap out(std::max(width, 0), std::max(height, 0));
+    Bitmap out(std::max(width, 0), std::max(height, 0), 0, source.memory());
     if (out.empty() || source.empty())
         return out;
     std::vector<int> columns(size_t(out.width));

@@ -41,11 +41,11 @@ private:
 };
 
 // Nearest-neighbour scaling, as the desktop's stretch drawing does.
-Bitmap scaleBitmap(const Bitmap& source, int width, int height);
+Bitmap scaleBitmap(const Bitmap& source, int width, int height); // in the source's memory
 // Smooth scaling for pictures drawn at a desktop scale: bilinear when enlarging, the average of
 // the covered area when shrinking, on premultiplied alpha, so that clear pixels lend no colour
 // to the edges of what is opaque.
-Bitmap smoothScaleBitmap(const Bitmap& source, int width, int height);
+Bitmap smoothScaleBitmap(const Bitmap& source, int width, int height); // in the source's memory
 
 uint32_t blend(uint32_t under, uint32_t over, uint32_t alpha);
 

@@ -1,32 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/large_blocks.h"
 
-#include <atomic>
-#include <mutex>
-#include <utility>
-
 #include <sys/mman.h>
 #include <unistd.h>
 
 namespace toolkit {
 namespace {
-
-std::atomic<size_t> largestAskedFor { 0 };
-
-// The kept block, the larger of those freed since the loop last waited. Pictures are made on the
-// loading threads too.
-struct Spare {
-    void* block = nullptr;
-    size_t length = 0;
-};
-std::mutex spareLock;
-Spare spare;
-
-Spare takeSpare()
-{
-    std::lock_guard lock(spareLock);
-    return std::exchange(spare, Spare {});
-}
 
 size_t pageRounded(size_t bytes)
 {
@@ -36,10 +15,16 @@ size_t pageRounded(size_t bytes)
 
 } // namespace
 
-void* mapLargeBlock(size_t bytes)
+PictureMemory::~PictureMemory() { releaseSpare(); }
+
+PictureMemory::Spare PictureMemory::takeSpare()
 {
-    for (size_t seen = largestAskedFor.load(std::memory_order_relaxed);
-         bytes > seen && !largestAskedFor.compare_exchange_weak(seen, bytes, std::memory_order_relaxed);) { }
+    std::lock_guard lock(lock_);
+    return std::exchange(spare_, Spare {});
+}
+
+void* PictureMemory::map(size_t bytes)
+{
     const size_t length = pageRounded(bytes);
     if (length < bytes)
         throw std::bad_alloc();
@@ -62,28 +47,24 @@ void* mapLargeBlock(size_t bytes)
     return block;
 }
 
-void unmapLargeBlock(void* block, size_t bytes) noexcept
+void PictureMemory::unmap(void* block, size_t bytes) noexcept
 {
     if (!block)
         return;
     Spare freed { block, pageRounded(bytes) };
     {
-        std::lock_guard lock(spareLock);
-        if (freed.length > spare.length)
-            std::swap(freed, spare);
+        std::lock_guard lock(lock_);
+        if (freed.length > spare_.length)
+            std::swap(freed, spare_);
     }
     if (freed.block)
         munmap(freed.block, freed.length);
 }
 
-void releaseSpareBlock() noexcept
+void PictureMemory::releaseSpare() noexcept
 {
     if (const Spare kept = takeSpare(); kept.block)
         munmap(kept.block, kept.length);
 }
-
-size_t largestBlockAskedFor() { return largestAskedFor.load(std::memory_order_relaxed); }
-
-void resetLargestBlockAskedFor() { largestAskedFor.store(0, std::memory_order_relaxed); }
 
 } // namespace toolkit

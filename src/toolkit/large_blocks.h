@@ -5,9 +5,9 @@
 // were most of what loading a background cost, and memory stays flat however often the
 // backgrounds change.
 //
-// The block freed last is kept until the message loop next waits (releaseSpareBlock): a
-// background that replaces another is decoded into the pages of the one it replaces, which the
-// kernel need not clear again, and the game holds no more memory once it is idle.
+// The block freed last is kept until the message loop next waits (releaseSpare): a background
+// that replaces another is decoded into the pages of the one it replaces, which the kernel need
+// not clear again, and the game holds no more memory once it is idle.
 //
 // Not huge pages: on virtual machines whose host takes back the guest's free memory, a fresh huge
 // page took up to 30 ms to touch, in a third of the game's starts.
@@ -16,7 +16,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace toolkit {
@@ -24,40 +26,62 @@ namespace toolkit {
 // Blocks of at least this many bytes are mapped on their own.
 constexpr size_t kLargeBlock = size_t(2) << 20;
 
-// Throws std::bad_alloc. Its contents are undefined, as a heap block's are.
-void* mapLargeBlock(size_t bytes);
-void unmapLargeBlock(void* block, size_t bytes) noexcept;
-// Gives the kept block back to the system, if there is one.
-void releaseSpareBlock() noexcept;
+// The large blocks of one program: the application owns it (the start-up's read-ahead makes it
+// before, and hands it over). Pictures are made on loading threads too.
+class PictureMemory {
+public:
+    PictureMemory() = default;
+    ~PictureMemory();
+    PictureMemory(const PictureMemory&) = delete;
+    PictureMemory& operator=(const PictureMemory&) = delete;
 
-// The largest block asked for since the last reset: with it a test shows that no damaged file
-// makes a decoder ask for more than the limits allow.
-size_t largestBlockAskedFor();
-void resetLargestBlockAskedFor();
+    // Throws std::bad_alloc. Its contents are undefined, as a heap block's are.
+    void* map(size_t bytes);
+    void unmap(void* block, size_t bytes) noexcept;
+    // Gives the kept block back to the system, if there is one.
+    void releaseSpare() noexcept;
 
+private:
+    struct Spare {
+        void* block = nullptr;
+        size_t length = 0;
+    };
+    Spare takeSpare();
+
+    std::mutex lock_;
+    Spare spare_; // the larger of the blocks freed since the loop last waited
+};
+
+// Blocks below kLargeBlock, and every block of an allocator without picture memory, come from the
+// heap. Containers hand the allocator on with their contents (a picture scaled from another is made
+// in the same memory), and each block holds its memory alive.
 template<typename T>
 struct LargeBlockAllocator {
     using value_type = T;
+    using propagate_on_container_copy_assignment = std::true_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
 
     LargeBlockAllocator() = default;
+    explicit LargeBlockAllocator(std::shared_ptr<PictureMemory> memory) noexcept : memory(std::move(memory)) { }
     template<typename U>
-    LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept { }
+    LargeBlockAllocator(const LargeBlockAllocator<U>& other) noexcept : memory(other.memory) { }
 
     T* allocate(size_t n)
     {
         if (n > SIZE_MAX / sizeof(T))
             throw std::bad_array_new_length();
-        if (n * sizeof(T) < kLargeBlock)
+        if (!memory || n * sizeof(T) < kLargeBlock)
             return std::allocator<T>().allocate(n);
-        return static_cast<T*>(mapLargeBlock(n * sizeof(T)));
+        return static_cast<T*>(memory->map(n * sizeof(T)));
     }
 
     void deallocate(T* block, size_t n) noexcept
     {
-        if (n * sizeof(T) < kLargeBlock)
+        if (!memory || n * sizeof(T) < kLargeBlock)
             std::allocator<T>().deallocate(block, n);
         else
-            unmapLargeBlock(block, n * sizeof(T));
+            memory->unmap(block, n * sizeof(T));
     }
 
     // An element made without a value is left as it is: a picture about to be overwritten whole
@@ -73,7 +97,13 @@ struct LargeBlockAllocator {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 
-    friend bool operator==(const LargeBlockAllocator&, const LargeBlockAllocator&) { return true; }
+    template<typename U>
+    friend bool operator==(const LargeBlockAllocator& a, const LargeBlockAllocator<U>& b)
+    {
+        return a.memory == b.memory;
+    }
+
+    std::shared_ptr<PictureMemory> memory;
 };
 
 } // namespace toolkit

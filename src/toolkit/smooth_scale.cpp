@@ -111,14 +111,14 @@ uint32_t mix(const uint32_t* pixels, ptrdiff_t step, const int* weights, int cou
 
 Bitmap smoothScaleBitmap(const Bitmap& source, int width, int height)
 {
-    Bitmap out(std::max(width, 0), std::max(height, 0));
+    Bitmap out(std::max(width, 0), std::max(height, 0), 0, source.memory());
     if (out.empty() || source.empty())
         return out;
-    Bitmap pre(source.width, source.height);
+    Bitmap pre(source.width, source.height, 0, source.memory());
     std::transform(source.pixels.begin(), source.pixels.end(), pre.pixels.begin(), premultiplied);
 
     const Taps across = tapsFor(source.width, width);
-    Bitmap wide(width, source.height);
+    Bitmap wide(width, source.height, 0, source.memory());
     for (int y = 0; y < source.height; ++y) {
         const uint32_t* row = &pre.pixels[size_t(y) * size_t(source.width)];
         uint32_t* to = &wide.pixels[size_t(y) * size_t(width)];

@@ -14,6 +14,7 @@
 #include "toolkit/text_encoding.h"
 #include "toolkit/text_fonts.h"
 #include "toolkit/text_glyphs.h"
+#include "toolkit/tooltip.h"
 
 namespace toolkit {
 
@@ -129,22 +130,13 @@ Bitmap FreeTypeTextRenderer::renderLine(const Font& font, std::string_view text)
 
 } // namespace
 
-namespace {
+std::vector<Font> toolkitFonts() { return { Font { .family = kDialogFontFamily }, tooltipFont() }; }
 
-std::future<std::unique_ptr<TextRenderer>>& fontsLoading()
+FontsLoading::FontsLoading(std::vector<Font> fonts)
 {
-    static std::future<std::unique_ptr<TextRenderer>> loading;
-    return loading;
-}
-
-} // namespace
-
-void startLoadingFonts(std::vector<Font> fonts)
-{
-    if (fontsLoading().valid())
-        return;
-    fonts.push_back(Font { .family = kDialogFontFamily });
-    fontsLoading() = std::async(std::launch::async, [fonts = std::move(fonts)] {
+    for (Font& font : toolkitFonts())
+        fonts.push_back(std::move(font));
+    result_ = std::async(std::launch::async, [fonts = std::move(fonts)] {
         auto renderer = std::make_unique<FreeTypeTextRenderer>();
         for (const Font& font : fonts) {
             try {
@@ -163,11 +155,13 @@ void startLoadingFonts(std::vector<Font> fonts)
     });
 }
 
-std::unique_ptr<TextRenderer> makeTextRenderer()
+std::unique_ptr<TextRenderer> FontsLoading::take()
 {
-    if (fontsLoading().valid())
-        return fontsLoading().get();
-    return std::make_unique<FreeTypeTextRenderer>();
+    if (result_.valid())
+        return result_.get();
+    return makeTextRenderer();
 }
+
+std::unique_ptr<TextRenderer> makeTextRenderer() { return std::make_unique<FreeTypeTextRenderer>(); }
 
 } // namespace toolkit

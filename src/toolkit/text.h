@@ -2,6 +2,7 @@
 // Text on the screen: fonts found through fontconfig, glyphs rendered by FreeType.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,11 +41,27 @@ public:
 // Throws std::runtime_error when no usable font is installed.
 std::unique_ptr<TextRenderer> makeTextRenderer();
 
-// Reads the font configuration and opens the given fonts on a thread of its own, to be done while
-// the display is opened and the window made; the next makeTextRenderer() on this thread waits for it
-// and returns it (or throws its error). The configuration is let go once these fonts are found: give
-// every family the program draws with, so that none reads it again later. The dialogs' font is
-// always opened too.
-void startLoadingFonts(std::vector<Font> fonts);
+// The faces the toolkit itself draws with: its dialogs' and its tooltips' (and a label's before
+// it is given a font).
+std::vector<Font> toolkitFonts();
+
+// A text renderer made on a thread of its own, to be done while the display is opened and the
+// window made: it reads the font configuration and opens the given fonts and the toolkit's own.
+// The configuration is let go once these are found: give every face the program draws with, so
+// that none reads it again later.
+class FontsLoading {
+public:
+    FontsLoading() = default; // nothing read ahead: take() makes a renderer then
+    explicit FontsLoading(std::vector<Font> fonts);
+    FontsLoading(FontsLoading&&) = default;
+    FontsLoading& operator=(FontsLoading&&) = default;
+    ~FontsLoading() = default; // waits for the thread, as std::async's futures do
+
+    // The renderer, waiting for it if need be; throws the error that made it fail.
+    std::unique_ptr<TextRenderer> take();
+
+private:
+    std::future<std::unique_ptr<TextRenderer>> result_;
+};
 
 } // namespace toolkit

@@ -3,9 +3,12 @@
 // each hen faces and first flies, and the hand over the Start button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/play.h"
 #include "toolkit/message_box.h"
 #include "toolkit/colors.h"
+#include "toolkit/text.h"
 
 namespace {
 
@@ -19,6 +22,32 @@ std::vector<uint32_t> pixelsOf(const GameDriver& game, const Rect& r)
         for (int x = r.x; x < r.right(); ++x)
             pixels.push_back(game.pixel(x, y));
     return pixels;
+}
+
+// Start-up reads ahead the faces the scene draws with; a text in a face not among them would make
+// the game read the font configuration again when it is first drawn.
+TEST(SceneTest, EveryTextIsInAFaceReadAheadAtStartUp)
+{
+    GameDriver game;
+    std::vector<toolkit::Font> readAhead = TGameForm::sceneFonts();
+    for (const toolkit::Font& font : toolkit::toolkitFonts())
+        readAhead.push_back(font);
+    const auto readAheadHas = [&](const toolkit::Font& font) {
+        return std::any_of(readAhead.begin(), readAhead.end(), [&](const toolkit::Font& f) { return f.family == font.family && f.bold == font.bold; });
+    };
+    int texts = 0;
+    for (const toolkit::Element* element : game.form().elements()) {
+        const toolkit::Font* font = nullptr;
+        if (const auto* label = dynamic_cast<const Label*>(element))
+            font = &label->font();
+        else if (const auto* button = dynamic_cast<const toolkit::Button*>(element))
+            font = &button->font();
+        if (!font)
+            continue;
+        ++texts;
+        EXPECT_TRUE(readAheadHas(*font)) << element->name() << ": " << font->family << (font->bold ? " bold" : "");
+    }
+    EXPECT_GE(texts, 12); // the counters, the Start button, the countdown and the eight letters
 }
 
 TEST(SceneTest, BothLifeIconsShowTheSamePicture)

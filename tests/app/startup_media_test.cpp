@@ -120,17 +120,65 @@ TEST(StartupMedia, TheBackgroundReadAheadIsTheOneTheWindowShows)
         EXPECT_EQ(firstBackgroundFile(launch, program.programPath()), expected);
     }
 
+    // What main reads ahead is what the window shows: changed on disk once read, the file still
+    // shows as it was read.
     clear(program);
     program.write("#_background1.bmp", plainBitmap(8, 6, BackgroundColour));
-    const std::string file = firstBackgroundFile({}, program.programPath());
-    ASSERT_FALSE(file.empty());
-    media::startLoadingPicture(file);
     GameOptions options;
     options.programPath = program.programPath();
+    options.preload = [&] {
+        StartupPreload preload = StartupPreload::forGame({}, program.programPath());
+        preload.firstBackground.wait();
+        program.write("#_background1.bmp", plainBitmap(8, 6, 0x0000FF));
+        return preload;
+    };
     GameDriver game(options);
     game.runFor(10);
     EXPECT_EQ(game.box(), nullptr);
     EXPECT_EQ(game.pixel(600, 600), BackgroundColour);
+}
+
+// A background read ahead for another file than the one the window loads first (the user's,
+// here) is not shown, and is dropped: a later F9 that finds that file reads it afresh, and shows
+// neither the picture read ahead nor the error it met.
+TEST(StartupMedia, ABackgroundReadAheadForAnotherFileIsDroppedUnused)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> readAhead; // the program's background 1 when it was read ahead
+    };
+    const Case cases[] = {
+        {"a picture since replaced", plainBitmap(8, 6, 0xFF0000)},
+        {"a damaged file since mended", std::vector<uint8_t>{'B', 'M', 1, 2, 3}},
+    };
+    constexpr uint32_t UserColour = 0x0000FF, MendedColour = 0x00FF00;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MediaFolder program;
+        MediaFolder user;
+        program.write("#_background1.bmp", c.readAhead);
+        user.write("#_background1.bmp", plainBitmap(8, 6, UserColour));
+        GameOptions options;
+        options.programPath = program.programPath();
+        options.launch.userFolder = user.path();
+        options.preload = [&] {
+            StartupPreload preload;
+            preload.firstBackground = media::PictureLoading(program.path() + "/#_background1.bmp", toolkit::PixelAllocator(preload.pictureMemory));
+            preload.firstBackground.wait();
+            program.write("#_background1.bmp", plainBitmap(8, 6, MendedColour));
+            return preload;
+        };
+        GameDriver game(options);
+        game.runFor(10);
+        EXPECT_EQ(game.box(), nullptr);
+        EXPECT_EQ(game.pixel(600, 600), UserColour);
+
+        fs::remove(user.path() + "/#_background1.bmp");
+        game.keyDown(vk::function(9));
+        game.runFor(10);
+        EXPECT_EQ(game.box(), nullptr);
+        EXPECT_EQ(game.pixel(600, 600), MendedColour);
+    }
 }
 
 TEST(StartupMedia, TheRealFolderIsFoundWhateverItsCapitals)

@@ -3,10 +3,7 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <algorithm>
 #include <new>
-
-#include "toolkit/large_blocks.h"
 
 namespace {
 std::atomic<size_t> largest { 0 };
@@ -22,16 +19,9 @@ void* allocate(size_t size)
 } // namespace
 
 namespace media_test {
-// Pictures take their large blocks from the toolkit's mapper, past operator new.
-void resetLargestAllocation()
-{
-    largest = 0;
-    toolkit::resetLargestBlockAskedFor();
-}
-size_t largestAllocation()
-{
-    return std::max(largest.load(), toolkit::largestBlockAskedFor());
-}
+// Pictures made without picture memory, as these tests make them, take every block from the heap.
+void resetLargestAllocation() { largest = 0; }
+size_t largestAllocation() { return largest.load(); }
 } // namespace media_test
 
 void* operator new(size_t size)

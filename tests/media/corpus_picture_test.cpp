@@ -162,18 +162,18 @@ TEST(LoadPictureFile, NamesTheFileAndTheReason)
     }
 }
 
-// A load started ahead gives the next load of its path what a load of its own would: the picture,
-// or the same error; a load of another path in between reads that file and leaves it waiting.
-TEST(LoadPictureFile, ALoadStartedAheadIsTakenByTheNextLoadOfItsPath)
+// A picture loaded on a thread of its own gives what a load of its own would: the picture, or the
+// same error; once taken, nothing is loading.
+TEST(LoadPictureFile, ALoadAheadGivesWhatALoadNowWould)
 {
     const std::string good = corpusDir() + "/bmp/valid/pal8.bmp";
-    const std::string other = corpusDir() + "/jpeg/valid/libjpeg-turbo-testorig.jpg";
     const std::string damaged = corpusDir() + "/bmp/invalid/badheadersize.bmp";
     const auto direct = media::loadPictureFile(good);
 
-    media::startLoadingPicture(good);
-    EXPECT_EQ(media::loadPictureFile(other)->size(), (toolkit::Size { 227, 149 }));
-    const auto ahead = media::loadPictureFile(good);
+    media::PictureLoading loading(good, toolkit::PixelAllocator(std::make_shared<toolkit::PictureMemory>()));
+    EXPECT_EQ(loading.path(), good);
+    const auto ahead = loading.take();
+    EXPECT_EQ(loading.path(), "");
     EXPECT_EQ(ahead->pixelsFor(ahead->size()).pixels, direct->pixelsFor(direct->size()).pixels);
 
     std::string directError, aheadError;
@@ -182,9 +182,8 @@ TEST(LoadPictureFile, ALoadStartedAheadIsTakenByTheNextLoadOfItsPath)
     } catch (const std::runtime_error& e) {
         directError = e.what();
     }
-    media::startLoadingPicture(damaged);
     try {
-        media::loadPictureFile(damaged);
+        media::PictureLoading(damaged, {}).take();
     } catch (const std::runtime_error& e) {
         aheadError = e.what();
     }

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
+#include "base/ascii.h"
 #include "media/ani.h"
 #include "media/bmp.h"
 #include "media/byte_reader.h"
 #include "media/jpeg.h"
-#include "media/text.h"
 #include "platform/sdl/sound_decode.h"
 #include "test_support.h"
 
@@ -34,15 +34,15 @@ TEST(MalformedRegressions, NoneCrashes)
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
         const auto bytes = media_test::readFile(entry.path().string());
-        const bool any = !media::endsWithIgnoringCase(name, ".bmp") && !media::endsWithIgnoringCase(name, ".jpg")
-            && !media::endsWithIgnoringCase(name, ".wav") && !media::endsWithIgnoringCase(name, ".ani");
-        if (any || media::endsWithIgnoringCase(name, ".bmp"))
+        const bool any = !ascii::endsWithIgnoringCase(name, ".bmp") && !ascii::endsWithIgnoringCase(name, ".jpg")
+            && !ascii::endsWithIgnoringCase(name, ".wav") && !ascii::endsWithIgnoringCase(name, ".ani");
+        if (any || ascii::endsWithIgnoringCase(name, ".bmp"))
             survive([&] { media::decodeBmp(bytes); });
-        if (any || media::endsWithIgnoringCase(name, ".jpg"))
+        if (any || ascii::endsWithIgnoringCase(name, ".jpg"))
             survive([&] { media::loadJpeg(bytes)->pixels(); });
-        if (any || media::endsWithIgnoringCase(name, ".wav"))
+        if (any || ascii::endsWithIgnoringCase(name, ".wav"))
             platform::decodeWave(bytes.data(), bytes.size());
-        if (any || media::endsWithIgnoringCase(name, ".ani"))
+        if (any || ascii::endsWithIgnoringCase(name, ".ani"))
             survive([&] { media::decodeAnimatedPointer(bytes); });
     }
 }

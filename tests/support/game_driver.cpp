@@ -13,7 +13,7 @@ GameDriver::GameDriver(GameOptions options) : platform_(options.screen, options.
     else
         platform_.setProgramPath(std::string(HENNIX_TEST_DATA) + "/no-media/hennix");
     platform_.start([this, options] {
-        Program program(platform_, options.launch);
+        Program program(platform_, options.launch, options.preload ? options.preload() : StartupPreload {});
         program.application().trace = [this](const std::string& line) { platform_.note(line); };
         program_ = &program;
         const int code = program.run();

@@ -8,6 +8,7 @@
 //   EXPECT_EQ(game.exitCode(), 0);
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ struct GameOptions {
     // What the user chose; its userFolder is the first place media are looked for. The real home
     // folder is never read: empty means no user folder.
     LaunchOptions launch = {};
+    // What start-up reads ahead (main's StartupPreload::forGame, or one made for the test);
+    // unset: nothing.
+    std::function<StartupPreload()> preload = {};
     uint32_t startTicks = 0;
     double desktopScale = 1;  // what the desktop asks for
 };

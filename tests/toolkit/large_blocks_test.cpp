@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "platform/headless/headless_platform.h"
 #include "toolkit/application.h"
 #include "toolkit/bitmap.h"
+#include "toolkit/canvas.h"
 #include "toolkit/large_blocks.h"
 
 namespace {
@@ -27,14 +29,16 @@ long residentKb()
 } // namespace
 
 // Blocks on both sides of the threshold, and sizes that are no whole number of pages: every byte
-// is usable.
+// is usable, in picture memory and on the heap.
 TEST(LargeBlocks, EverySizeIsUsable)
 {
-    for (size_t bytes : { size_t(1), toolkit::kLargeBlock - 1, toolkit::kLargeBlock, toolkit::kLargeBlock + 1, size_t(8294400), size_t(8294401) }) {
-        std::vector<uint8_t, toolkit::LargeBlockAllocator<uint8_t>> block(bytes, 0x5A);
-        EXPECT_EQ(block.front(), 0x5A) << bytes;
-        EXPECT_EQ(block.back(), 0x5A) << bytes;
-    }
+    const toolkit::LargeBlockAllocator<uint8_t> memories[] = { toolkit::LargeBlockAllocator<uint8_t>(std::make_shared<toolkit::PictureMemory>()), {} };
+    for (const auto& memory : memories)
+        for (size_t bytes : { size_t(1), toolkit::kLargeBlock - 1, toolkit::kLargeBlock, toolkit::kLargeBlock + 1, size_t(8294400), size_t(8294401) }) {
+            std::vector<uint8_t, toolkit::LargeBlockAllocator<uint8_t>> block(bytes, 0x5A, memory);
+            EXPECT_EQ(block.front(), 0x5A) << bytes;
+            EXPECT_EQ(block.back(), 0x5A) << bytes;
+        }
 }
 
 // A full-screen picture given up is memory given back: replacing backgrounds again and again
@@ -44,11 +48,11 @@ TEST(LargeBlocks, FreedPicturesGiveTheirMemoryBack)
 {
     platform::headless::HeadlessPlatform desktop { { 800, 600 } };
     toolkit::Application app { desktop };
-    toolkit::releaseSpareBlock();
     const long before = residentKb();
     for (int round = 0; round < 20; ++round) {
-        toolkit::Bitmap background(1920, 1080, toolkit::rgb(round, 0, 0));
-        toolkit::Bitmap scaled(1280, 800, toolkit::rgb(0, round, 0));
+        toolkit::Bitmap background(1920, 1080, toolkit::rgb(round, 0, 0), app.pictureMemory());
+        toolkit::Bitmap scaled = toolkit::scaleBitmap(background, 1280, 800);
+        std::fill(scaled.pixels.begin(), scaled.pixels.end(), toolkit::rgb(0, round, 0));
         ASSERT_EQ(background.at(1919, 1079), toolkit::rgb(round, 0, 0));
         ASSERT_EQ(scaled.at(1279, 799), toolkit::rgb(0, round, 0));
     }
@@ -64,17 +68,17 @@ TEST(LargeBlocks, APictureTakesOverThePagesOfTheOneItReplaces)
 {
     platform::headless::HeadlessPlatform desktop { { 800, 600 } };
     toolkit::Application app { desktop };
-    toolkit::releaseSpareBlock();
     const auto firstPixel = [](const toolkit::Bitmap& bitmap) {
         uint32_t value;
         std::memcpy(&value, bitmap.pixels.data(), sizeof value); // what the pages hold, unwritten
         return value;
     };
-    { toolkit::Bitmap old(1920, 1080, toolkit::rgb(1, 2, 3)); }
-    EXPECT_EQ(firstPixel(toolkit::Bitmap::unfilled(1920, 1080)), toolkit::rgb(1, 2, 3));
-    { toolkit::Bitmap old(1920, 1080, toolkit::rgb(4, 5, 6)); }
-    EXPECT_EQ(firstPixel(toolkit::Bitmap::unfilled(1280, 800)), toolkit::rgb(4, 5, 6));
-    { toolkit::Bitmap old(1920, 1080, toolkit::rgb(7, 8, 9)); }
+    const toolkit::PixelAllocator memory = app.pictureMemory();
+    { toolkit::Bitmap old(1920, 1080, toolkit::rgb(1, 2, 3), memory); }
+    EXPECT_EQ(firstPixel(toolkit::Bitmap::unfilled(1920, 1080, memory)), toolkit::rgb(1, 2, 3));
+    { toolkit::Bitmap old(1920, 1080, toolkit::rgb(4, 5, 6), memory); }
+    EXPECT_EQ(firstPixel(toolkit::Bitmap::unfilled(1280, 800, memory)), toolkit::rgb(4, 5, 6));
+    { toolkit::Bitmap old(1920, 1080, toolkit::rgb(7, 8, 9), memory); }
     app.waitForMessage(10);
-    EXPECT_EQ(firstPixel(toolkit::Bitmap::unfilled(1920, 1080)), 0u);
+    EXPECT_EQ(firstPixel(toolkit::Bitmap::unfilled(1920, 1080, memory)), 0u);
 }
