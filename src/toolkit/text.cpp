@@ -130,7 +130,11 @@ Bitmap FreeTypeTextRenderer::renderLine(const Font& font, std::string_view text)
 
 } // namespace
 
-std::vector<Font> toolkitFonts() { return { Font { .family = kDialogFontFamily }, tooltipFont() }; }
+std::vector<Font> toolkitFonts()
+{
+    // The dialogs' text, their icons' letters, the tooltips.
+    return { Font { .family = kDialogFontFamily }, Font { .family = "Arial", .bold = true }, tooltipFont() };
+}
 
 FontsLoading::FontsLoading(std::vector<Font> fonts)
 {

@@ -41,8 +41,8 @@ public:
 // Throws std::runtime_error when no usable font is installed.
 std::unique_ptr<TextRenderer> makeTextRenderer();
 
-// The faces the toolkit itself draws with: its dialogs' and its tooltips' (and a label's before
-// it is given a font).
+// The faces the toolkit itself draws with: its dialogs' (text and icons) and its tooltips' (and a
+// label's before it is given a font).
 std::vector<Font> toolkitFonts();
 
 // A text renderer made on a thread of its own, to be done while the display is opened and the
