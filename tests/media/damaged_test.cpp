@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "allocation_probe.h"
+#include "damaged_checks.h"
 #include "media/ani.h"
 #include "media/bmp.h"
 #include "media/byte_reader.h"
@@ -19,7 +19,6 @@
 namespace {
 
 using namespace media_test;
-using Bytes = std::vector<uint8_t>;
 
 void put16(Bytes& b, size_t at, uint32_t v)
 {
@@ -56,25 +55,6 @@ Bytes corpus(const std::string& path)
     return readFile(corpusDir() + "/" + path);
 }
 
-struct Case {
-    std::string name;
-    Bytes bytes;
-};
-
-// Runs `decode` on every case: it must return or throw DecodeError, allocating at most `maxAllocation`.
-void runCases(const std::vector<Case>& cases, size_t maxAllocation, const std::function<void(const Bytes&)>& decode)
-{
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        resetLargestAllocation();
-        try {
-            decode(c.bytes);
-        } catch (const media::DecodeError& e) {
-            EXPECT_GT(std::strlen(e.what()), 10u);
-        }
-        EXPECT_LE(largestAllocation(), maxAllocation) << "allocated " << largestAllocation() << " bytes";
-    }
-}
 
 std::vector<Case> truncations(const std::string& name, const Bytes& good, size_t step)
 {
@@ -140,10 +120,7 @@ TEST(DamagedBmp, NoneCrashesOrAllocatesBeyondItsPicture)
     Bytes runs = { 255, 1, 0, 2, 255, 255, 255, 7, 0, 0, 0, 2, 200, 0, 0, 255, 1, 2, 3 };
     Bytes rleRuns = concat({ rle, runs });
     cases.push_back({ "RLE8 runs past the picture", rleRuns });
-    runCases(cases, 64u << 20, [](const Bytes& b) {
-        auto bitmap = media::decodeBmp(b);
-        ASSERT_EQ(bitmap.pixels.size(), size_t(bitmap.width) * size_t(bitmap.height));
-    });
+    runCases(cases, bmpDecoder().maxAllocation, bmpDecoder().decode);
     auto decoded = media::decodeBmp(rleRuns);
     EXPECT_EQ(decoded.at(0, 3), 0xFF00FF00u) << "a run of colour 1 clipped at the row end";
     EXPECT_EQ(decoded.at(3, 3), 0xFF00FF00u);
@@ -190,12 +167,7 @@ TEST(DamagedJpeg, NoneCrashesOrAllocatesBeyondItsPicture)
     for (size_t i = orig.size() / 3; i < orig.size(); i += 37)
         flipped[i] ^= 0x5A;
     cases.push_back({ "scan data flipped", flipped });
-    runCases(cases, 8u << 20, [](const Bytes& b) {
-        auto graphic = media::loadJpeg(b);
-        const auto& bitmap = graphic->pixels();
-        ASSERT_EQ(bitmap.width, graphic->size().width);
-        ASSERT_EQ(bitmap.pixels.size(), size_t(bitmap.width) * size_t(bitmap.height));
-    });
+    runCases(cases, jpegDecoder().maxAllocation, jpegDecoder().decode);
 }
 
 // A header that passes and data that break while decoding: the picture keeps what was decoded, the rest
@@ -254,11 +226,7 @@ TEST(DamagedWave, HeadersLyingAboutLengthStayWithinTheFile)
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // SDL's loader, as the game plays sounds: refused, or no more sound than the bytes can hold.
-        auto samples = platform::decodeWave(c.bytes.data(), c.bytes.size());
-        if (samples) {
-            EXPECT_LE(samples->size() * sizeof(int16_t), c.bytes.size() * 64);
-        }
+        checkWave(c.bytes);
     }
     Bytes lying = pcm;
     put32(lying, 40, 0xFFFFFFF0);
@@ -315,13 +283,7 @@ TEST(DamagedAni, LoopsAndAbsurdCountsAreRejectedCleanly)
     Bytes manyEntries = cur;
     put16(manyEntries, 4, 65535);
     cases.push_back({ "cursor directory of 65535 entries", makeAni(1, 1, { manyEntries }) });
-    runCases(cases, 1u << 20, [](const Bytes& b) {
-        auto pointer = media::decodeAnimatedPointer(b);
-        ASSERT_LE(pointer.images.size(), 256u);
-        ASSERT_LE(pointer.steps.size(), 1024u);
-        for (const auto& step : pointer.steps)
-            ASSERT_LT(step.image, pointer.images.size());
-    });
+    runCases(cases, aniDecoder().maxAllocation, aniDecoder().decode);
     for (size_t i = 1; i < cases.size(); ++i) {
         if (cases[i].name.find("cut") == std::string::npos) {
             EXPECT_THROW(media::decodeAnimatedPointer(cases[i].bytes), media::DecodeError) << cases[i].name;
@@ -335,7 +297,7 @@ TEST(DamagedCursor, NoneCrashes)
     for (const char* name : { "cur/valid/pillow-mask_L.cur", "cur/valid/layan-Normal.cur" })
         for (auto& c : truncations(name, corpus(name), 41))
             cases.push_back(c);
-    runCases(cases, 1u << 20, [](const Bytes& b) { media::decodeCursorImages(b); });
+    runCases(cases, cursorDecoder().maxAllocation, cursorDecoder().decode);
 }
 
 // A PNG chunk's checksum: CRC-32 of its type and data.
@@ -389,6 +351,6 @@ TEST(DamagedCursor, DamagedPngImagesAreRefused)
     std::vector<Case> cases = refused;
     for (auto& c : truncations("png cursor", good, 7))
         cases.push_back(c);
-    runCases(cases, 1u << 20, [](const Bytes& b) { media::decodeCursorImages(b); });
+    runCases(cases, cursorDecoder().maxAllocation, cursorDecoder().decode);
 }
 } // namespace

@@ -1,50 +1,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Inputs that once broke a decoder (found by the fuzz targets), kept in tests/data/malformed/. Each goes
-// through the decoder its extension names (all of them for other names): none may crash.
+// through the decoder its extension names (all of them for other names).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "base/ascii.h"
-#include "media/ani.h"
-#include "media/bmp.h"
+#include "damaged_checks.h"
 #include "media/byte_reader.h"
 #include "media/jpeg.h"
-#include "platform/sdl/sound_decode.h"
 #include "test_support.h"
 
 namespace {
 
-template <typename Decode> void survive(Decode decode)
-{
-    try {
-        decode();
-    } catch (const media::DecodeError&) {
-    }
-}
+using namespace media_test;
 
-TEST(MalformedRegressions, NoneCrashes)
+// Each file goes through the checks of the damaged files made in damaged_test.cpp: refused with a
+// reason or decoded whole, within the memory a file of its kind can need.
+TEST(MalformedRegressions, EachIsRefusedWithAReasonOrDecodedWithinItsMemory)
 {
     std::filesystem::path dir = HENNIX_MALFORMED_DIR;
     if (!std::filesystem::is_directory(dir))
         GTEST_SKIP() << "no " << dir;
+    int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (!entry.is_regular_file() || entry.path().filename() == "README.md")
             continue;
+        ++files;
         const std::string name = entry.path().filename().string();
-        SCOPED_TRACE(name);
-        const auto bytes = media_test::readFile(entry.path().string());
-        const bool any = !ascii::endsWithIgnoringCase(name, ".bmp") && !ascii::endsWithIgnoringCase(name, ".jpg")
-            && !ascii::endsWithIgnoringCase(name, ".wav") && !ascii::endsWithIgnoringCase(name, ".ani");
-        if (any || ascii::endsWithIgnoringCase(name, ".bmp"))
-            survive([&] { media::decodeBmp(bytes); });
-        if (any || ascii::endsWithIgnoringCase(name, ".jpg"))
-            survive([&] { media::loadJpeg(bytes)->pixels(); });
-        if (any || ascii::endsWithIgnoringCase(name, ".wav"))
-            platform::decodeWave(bytes.data(), bytes.size());
-        if (any || ascii::endsWithIgnoringCase(name, ".ani"))
-            survive([&] { media::decodeAnimatedPointer(bytes); });
+        const std::vector<Case> file = { { name, readFile(entry.path().string()) } };
+        bool known = false;
+        for (const Decoder* decoder : { &bmpDecoder(), &jpegDecoder(), &aniDecoder(), &cursorDecoder() })
+            if (ascii::endsWithIgnoringCase(name, decoder->extension)) {
+                known = true;
+                runCases(file, decoder->maxAllocation, decoder->decode);
+            }
+        if (ascii::endsWithIgnoringCase(name, ".wav")) {
+            known = true;
+            SCOPED_TRACE(name);
+            checkWave(file.front().bytes);
+        }
+        // A file named for no decoder goes through them all.
+        if (!known) {
+            for (const Decoder* decoder : { &bmpDecoder(), &jpegDecoder(), &aniDecoder(), &cursorDecoder() })
+                runCases(file, decoder->maxAllocation, decoder->decode);
+            SCOPED_TRACE(name);
+            checkWave(file.front().bytes);
+        }
     }
+    EXPECT_GT(files, 0);
 }
 
 } // namespace
