@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/ascii.h"
 #include "support/game_driver.h"
 #include "toolkit/message_box.h"
 
@@ -79,10 +80,7 @@ TEST(StartupTest, TheFolderIsLowerCasedAndMediaAreFoundInItFromAnywhere)
     GameOptions options;
     options.programPath = upper + "/hennix";
     GameDriver game(options);
-    std::string lower = upper;
-    for (char& c : lower)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    EXPECT_EQ(game.state().AppDir, lower);
+    EXPECT_EQ(game.state().AppDir, ascii::lowerCased(upper));
     ASSERT_NE(game.state().CatchSoundData, nullptr);
     EXPECT_EQ(game.state().CatchSoundData->size(), 16u);
 }

@@ -14,7 +14,7 @@ using namespace play;
 Picture* reachableHen(TGameForm& form)
 {
     for (Picture* hen : form.hens())
-        if (hen->visible() && !hen->hint().empty() && touchPoint(form, *hen))
+        if (hen->visible() && TGameForm::isLiveHen(*hen) && touchPoint(form, *hen))
             return hen;
     return nullptr;
 }
@@ -28,7 +28,7 @@ std::vector<Point> throughEveryHen(TGameForm& form)
         return path;
     path.push_back(*bare);
     for (Picture* hen : form.hens())
-        if (hen->visible() && !hen->hint().empty())
+        if (hen->visible() && TGameForm::isLiveHen(*hen))
             if (const std::optional<Point> onHen = touchPoint(form, *hen)) {
                 path.push_back(*onHen);
                 path.push_back(*bare);
