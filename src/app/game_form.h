@@ -128,6 +128,9 @@ public:
     // The window and the background cover the whole screen, at start-up and whenever the
     // monitors change; the round goes on.
     void coverScreen();
+    // The monitors changed mid-run: the window covers the new screen, the frame of window colour
+    // uncovered so far stays, and the letters move with their hens.
+    void screenChanged();
     void StartTimerTimer(Timer& Sender);
     void ApplicationEvents1Deactivate();
     void hideTaskBarExecute();
@@ -163,8 +166,12 @@ public:
     // --- Level change (game/level_change.cpp) ---
     void changeLevel();
     void applyLevel(int n);
+    // The background fills the window but for the strips of window colour uncovered so far.
+    void placeBackground();
 
     // --- Letters (letters/letters.cpp) ---
+    // Puts each label right under its hen, as wide as the hen; its height stays.
+    void placeLetters();
     void showLettersExecute();
     void hideLettersExecute();
     void showLettersIfExecute();

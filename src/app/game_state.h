@@ -23,6 +23,7 @@ struct GameState {
     int ReviveEdges = 0;          // edges (left, right, top, bottom) that turn a ball back into a hen
     bool LevelChangeBusy = false;
     bool BounceMode = false;      // hens bounce off the side edges instead of wrapping
+    int BorderStrips = 0;         // strips of window colour uncovered around the background: left, right, top, bottom
     bool KeepInFront = true;      // bring the window back when another program takes the focus
     int StartKeyCount = 0;        // presses of Esc, Return and Space since program start
     int TouchCount = 0;           // the touch gate: calls of the touch handler since it was last opened

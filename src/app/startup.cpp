@@ -101,7 +101,15 @@ void TGameForm::coverScreen()
 {
     const toolkit::Size screen = application().screenSize();
     GameForm->setBounds({0, 0, screen.width, screen.height});
-    Background->setBounds(0, 0, screen.width, screen.height);
+    placeBackground();
+}
+
+void TGameForm::screenChanged()
+{
+    // The hens keep their places relative to the screen; their letters follow at once, also while
+    // the hens stand still (levels 1 to 3, or paused).
+    coverScreen();
+    placeLetters();
 }
 
 bool TGameForm::loadBackground(int n)

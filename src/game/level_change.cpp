@@ -125,6 +125,16 @@ void TGameForm::changeLevel()
     state.LevelChangeBusy = false;
 }
 
+void TGameForm::placeBackground()
+{
+    // From the window's full size, level 6 moves the picture 5 pixels right, level 7 narrows it by
+    // 10, level 8 moves it 5 down and level 9 lowers it by 10: a strip of window colour along the
+    // left, right, top and bottom edge in turn, the edges that revive balls in those levels.
+    const int strips = state.BorderStrips;
+    Background->setBounds(strips >= 1 ? StripWidth : 0, strips >= 3 ? StripWidth : 0, clientWidth() - (strips >= 2 ? 2 * StripWidth : 0),
+                          clientHeight() - (strips >= 4 ? 2 * StripWidth : 0));
+}
+
 void TGameForm::applyLevel(int n)
 {
     if (n < 2 || n > LastLevel)
@@ -158,16 +168,11 @@ void TGameForm::applyLevel(int n)
         }
         break;
     case LevelExtra::StripLeft:
-        Background->setLeft(StripWidth);
-        break;
     case LevelExtra::StripRight:
-        Background->setWidth(Background->width() - 2 * StripWidth);
-        break;
     case LevelExtra::StripTop:
-        Background->setTop(StripWidth);
-        break;
     case LevelExtra::StripBottom:
-        Background->setHeight(Background->height() - 2 * StripWidth);
+        ++state.BorderStrips;
+        placeBackground();
         break;
     case LevelExtra::HalveHens: {
         for (Picture* hen : hensInShowOrder())

@@ -53,10 +53,7 @@ void TGameForm::MoveTimerTimer(Timer&)
         moveImage(*sprites[i], *letters[i], clientWidth(), clientHeight(), steps.horizontal + state.SpeedBonus,
                   steps.vertical + (steps.verticalBonus ? state.SpeedBonus : 0));
     }
-    for (size_t i = 0; i < sprites.size(); ++i) {
-        const Picture& hen = *sprites[i];
-        letters[i]->setBounds(hen.left(), hen.top() + hen.height(), hen.width(), letters[i]->height());
-    }
+    placeLetters();
 }
 
 void TGameForm::moveImage(Picture& Image, Label& Label, int AreaWidth, int AreaHeight, int StepX, int StepY)

@@ -29,13 +29,18 @@ size_t nextSet(const std::string& label1Caption)
 
 } // namespace
 
-void TGameForm::showLettersExecute()
+void TGameForm::placeLetters()
 {
-    // Each label stands directly under its hen, as wide as the hen; its height stays.
     const auto hens = this->hens();
     const auto labels = this->labels();
     for (size_t k = 0; k < 8; ++k)
         labels[k]->setBounds(hens[k]->left(), hens[k]->top() + hens[k]->height(), hens[k]->width(), labels[k]->height());
+}
+
+void TGameForm::showLettersExecute()
+{
+    placeLetters();
+    const auto labels = this->labels();
     for (Label* label : {Label1, Label3, Label5, Label7, Label2, Label4, Label6, Label8})
         label->show();
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "game/media_folder.h"
 #include "game/play.h"
 #include "support/game_driver.h"
 
@@ -34,6 +35,56 @@ TEST(ScreenChange, TheWindowAndBackgroundCoverTheNewScreenAndTheRoundGoesOn)
             EXPECT_LE(hen->left() + hen->width() / 2, 1920);
             EXPECT_LE(hen->top() + hen->height() / 2, 1080);
         }
+}
+
+// Each letter right under its hen, as wide as the hen.
+void expectLettersUnderTheirHens(const TGameForm& form)
+{
+    for (size_t k = 0; k < 8; ++k) {
+        const toolkit::Rect& hen = form.hens()[k]->bounds();
+        EXPECT_EQ(form.labels()[k]->bounds(), (toolkit::Rect{hen.x, hen.bottom(), hen.width, form.labels()[k]->height()})) << "Label" << k + 1;
+    }
+}
+
+// A screen changed while the hens stand still (level 1, then paused in level 9): the letters
+// follow their hens at once, and the frame of window colour that levels 6 to 9 uncovered stays
+// around the background on the new screen.
+TEST(ScreenChange, LettersFollowTheirHensAtOnceAndTheBorderFrameStays)
+{
+    MediaFolder media;
+    media.write("#_background1.bmp", play::plainBitmap(16, 12, 0x602020));
+    GameOptions options;
+    options.programPath = media.programPath();
+    GameDriver game(options);
+    play::startRound(game);
+    ASSERT_FALSE(game.form().MoveTimer->enabled());
+
+    game.desktop().changeScreen({1600, 900});
+    play::settle(game);
+    {
+        SCOPED_TRACE("level 1");
+        expectLettersUnderTheirHens(game.form());
+        EXPECT_EQ(game.form().Background->bounds(), (toolkit::Rect{0, 0, 1600, 900}));
+    }
+
+    play::playToLevel(game, 9);
+    ASSERT_EQ(game.state().Level, 9);
+    game.keyDown(vk::Pause);
+    play::settle(game);
+    ASSERT_FALSE(game.form().MoveTimer->enabled());
+    game.desktop().changeScreen({1280, 1024});
+    play::settle(game);
+    SCOPED_TRACE("level 9, paused");
+    expectLettersUnderTheirHens(game.form());
+    EXPECT_EQ(game.form().Background->bounds(), (toolkit::Rect{5, 5, 1270, 1014}));
+    // The frame shows the window colour on all four sides, the picture inside it.
+    for (const platform::Point p : {platform::Point{2, 512}, {1277, 512}, {640, 2}, {640, 1021}})
+        if (!game.form().elementAt({p.x, p.y}, true)) {
+            EXPECT_EQ(game.pixel(p.x, p.y), game.form().color() & 0xFFFFFFu) << p.x << "," << p.y;
+        }
+    if (game.form().elementAt({8, 512}, true) == game.form().Background) {
+        EXPECT_EQ(game.pixel(8, 512), 0x602020u);
+    }
 }
 
 // The desktop's scale: the scene in logical pixels, the pointer and the frame in device ones.
