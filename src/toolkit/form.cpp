@@ -302,6 +302,13 @@ void Form::updateHover(Element* element)
         hovered_->mouseEnter();
 }
 
+void Form::endHint()
+{
+    tooltipShown_ = true;
+    if (tooltip_)
+        setTooltip({}, nullptr);
+}
+
 void Form::dispatchPointerMove(Point p)
 {
     Element* target = capture_.active ? capture_.element : elementAt(p, false);
@@ -315,6 +322,7 @@ void Form::dispatchPointerMove(Point p)
 
 void Form::dispatchButtonDown(MouseButton button, Point p)
 {
+    endHint();
     if (!capture_.active) {
         capture_.active = true;
         capture_.element = elementAt(p, false);
@@ -325,6 +333,7 @@ void Form::dispatchButtonDown(MouseButton button, Point p)
 
 void Form::dispatchButtonUp(MouseButton button, Point p)
 {
+    endHint();
     Element* target = capture_.active ? capture_.element : elementAt(p, false);
     capture_ = {};
     if (target)
@@ -335,6 +344,7 @@ void Form::dispatchButtonUp(MouseButton button, Point p)
 
 void Form::dispatchKeyDown(uint16_t key)
 {
+    endHint();
     if (onKeyDown)
         onKeyDown(*this, key);
 }

@@ -95,17 +95,27 @@ public:
     // draws the pointer, marks where it was and where it is now for repainting when it moved or
     // changed, and says so. The message loop calls it before it looks for painting to do.
     bool followPointer();
-    void setOverlay(const MessageDialog* dialog) { overlays_.push_back(dialog); invalidateAll(); }
+    // A message box above the window; it ends a hint shown, which would otherwise lie above the box.
+    void setOverlay(const MessageDialog* dialog)
+    {
+        endHint();
+        overlays_.push_back(dialog);
+        invalidateAll();
+    }
     void removeOverlay(const MessageDialog* dialog);
     // Shows the hint of the element under the resting pointer after a moment, and hides it
     // after a while or when the pointer moves on. Returns the milliseconds until it next needs a look.
     uint32_t updateTooltip(uint32_t now, Point pointer);
+    bool hintShown() const { return tooltip_ != nullptr; }
 
 private:
     void adopt(std::unique_ptr<Component> component);
     void composeInto(const Rect& area);
     platform::PointerShape pointerShape() const;
     void updateHover(Element* element);
+    // Takes the hint away, as a button or key does on the desktop: it comes back only when the
+    // pointer rests on another element.
+    void endHint();
     void setTooltip(const Rect& area, std::shared_ptr<const Bitmap> picture);
     void invalidateDevice(const Rect& area);
     const Scale& scale() const;
