@@ -164,6 +164,7 @@ public:
     }
 
     toolkit::Size size() const override { return shown_; }
+    bool turnedUpright() const override { return orientation_ >= 5; }
 
     // Decodes once for the first size asked, and again only for a larger one while the picture has
     // not been decoded at its full size.

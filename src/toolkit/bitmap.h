@@ -70,6 +70,9 @@ public:
     // True when every pixel that pixelsFor gives is known to be opaque without looking at them
     // again; false when that is not known.
     virtual bool knownOpaque() const { return false; }
+    // True for a photo that was turned a quarter round to stand upright (its camera's orientation):
+    // its shape was never made for the screen.
+    virtual bool turnedUpright() const { return false; }
 };
 
 // A graphic whose pixels are in memory from the start.

@@ -40,6 +40,19 @@ void Picture::setProportional(bool on) { proportional_ = on; changed(); }
 void Picture::setCenter(bool on) { center_ = on; changed(); }
 void Picture::setTransparent(bool on) { transparent_ = on; changed(); }
 
+namespace {
+
+// A photo turned upright whose shape differs from the frame's by more than half again: stretched,
+// a portrait photo on a landscape screen would come out three times too wide.
+bool shapesDiffer(Size picture, int width, int height)
+{
+    const int64_t pictureByFrame = int64_t(picture.width) * height;
+    const int64_t frameByPicture = int64_t(width) * picture.height;
+    return 2 * pictureByFrame > 3 * frameByPicture || 2 * frameByPicture > 3 * pictureByFrame;
+}
+
+} // namespace
+
 Rect Picture::drawnRect() const
 {
     if (!graphic_)
@@ -47,6 +60,18 @@ Rect Picture::drawnRect() const
     const Size picture = graphic_->size();
     int w = picture.width;
     int h = picture.height;
+    if (stretch_ && !proportional_ && w > 0 && h > 0 && width() > 0 && height() > 0 && graphic_->turnedUpright() &&
+        shapesDiffer(picture, width(), height())) {
+        // It fills the frame keeping its proportions, centred; what overhangs is cut off.
+        if (int64_t(w) * height() > int64_t(h) * width()) {
+            w = int(int64_t(w) * height() / h);
+            h = height();
+        } else {
+            h = int(int64_t(h) * width() / w);
+            w = width();
+        }
+        return {left() + (width() - w) / 2, top() + (height() - h) / 2, w, h};
+    }
     const bool fit = stretch_ || (proportional_ && (w > width() || h > height()));
     if (fit) {
         if (!proportional_ || w <= 0 || h <= 0) {
