@@ -87,3 +87,48 @@ TEST(LetterSounds, WithoutAnySoundOfTheLetterNothingPlays)
     EXPECT_FALSE(game.form().Image5->visible());
     EXPECT_TRUE(game.log("sound file ").empty());
 }
+
+// The keypad's digits and operators stand for letters (1 to 9 for A to I; *, +, -, . and / for J,
+// K, M, N and O) and arrive with the codes of small letters: their sound is found whatever the
+// letter case of its file on disk.
+TEST(LetterSounds, KeypadKeysFindTheirLettersSoundWhateverItsCaseOnDisk)
+{
+    Installation installation;
+    installation.write(Data, "letters/en-us/A.wav", "RIFF");
+    installation.write(Data, "letters/en-us/b.wav", "RIFF");
+    installation.write(User, "J.WAV", "RIFF");
+    installation.write(ProgramFolder, "m.Wav", "RIFF");
+    GameOptions options = installation.options();
+    options.launch.language = "en-us";
+    GameDriver game(options);
+    game.runFor(3000);
+    game.click(*game.form().StartExitButton);
+    game.keyDown(vk::F4);
+    game.runFor(10);
+
+    struct Row {
+        const char* key;
+        uint16_t code;
+        bool nextSet;  // IJKLMNOP instead of ACBDEFGH
+        Picture* hen;
+        std::string played;
+    };
+    const Row rows[] = {
+        {"keypad 1", uint16_t(vk::Numpad0 + 1), false, game.form().Image1, (installation.folder(Data) / "letters/en-us/A.wav").string()},
+        {"keypad 2", uint16_t(vk::Numpad0 + 2), false, game.form().Image3, (installation.folder(Data) / "letters/en-us/b.wav").string()},
+        {"keypad *", 0x6A, true, game.form().Image2, (installation.folder(User) / "J.WAV").string()},
+        {"keypad -", 0x6D, true, game.form().Image5, (installation.folder(ProgramFolder) / "m.Wav").string()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        if (row.nextSet && game.form().Label1->caption() != "I")
+            game.form().showLetters->execute();
+        const size_t before = game.log("sound file ").size();
+        game.keyDown(row.code);
+        game.runFor(10);
+        EXPECT_FALSE(row.hen->visible());
+        const auto played = game.log("sound file ");
+        ASSERT_EQ(played.size(), before + 1);
+        EXPECT_EQ(played.back(), "sound file " + row.played);
+    }
+}

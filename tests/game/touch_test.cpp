@@ -96,6 +96,62 @@ TEST_F(TouchTest, SlidingFromOneHenToTheNextDoesNotCatchTheSecond)
     EXPECT_EQ(state().HensLeft, 6);
 }
 
+// The button held from the bare ground onto a hen: the moves go to the ground, and the hen the
+// pointer ended on is entered when the button comes up.
+TEST_F(TouchTest, ADragFromBareGroundOntoAHenCatchesItOnRelease)
+{
+    Picture* hen = reachableHen();
+    ASSERT_TRUE(hen);
+    const std::optional<Point> bare = barePoint(form());
+    ASSERT_TRUE(bare);
+    game.moveTo(bare->x, bare->y);
+    settle(game);
+    game.desktop().buttonDown(MouseButton::Left);
+    settle(game);
+    const toolkit::Rect& r = hen->bounds();
+    for (int step = 1; step <= 4; ++step) {
+        game.moveTo(bare->x + (r.x + r.width / 2 - bare->x) * step / 4, bare->y + (r.y + r.height / 2 - bare->y) * step / 4);
+        game.runFor(30);
+    }
+    game.desktop().buttonUp(MouseButton::Left);
+    game.runFor(30);
+    EXPECT_FALSE(hen->visible());
+    EXPECT_EQ(state().HensLeft, 7);
+}
+
+// A letter typed while the player's own pointer move waits in the queue, before or after it:
+// the pointer goes onto the hen and the move that reaches the scene is there.
+TEST_F(TouchTest, ALetterTypedWhileAPointerMoveIsQueuedCatchesItsHen)
+{
+    const std::optional<Point> bare = barePoint(form());
+    ASSERT_TRUE(bare);
+    struct Row {
+        const char* what;
+        bool moveFirst;
+        char letter;
+        Picture* hen;
+    };
+    const Row rows[] = {
+        {"the move, then the letter", true, 'A', form().Image1},
+        {"the letter, then the move", false, 'C', form().Image2},
+    };
+    int left = 8;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto* label = dynamic_cast<const Label*>(form().findComponent("Label" + row.hen->name().substr(5)));
+        ASSERT_TRUE(label);
+        ASSERT_EQ(label->caption(), std::string(1, row.letter));
+        if (row.moveFirst)
+            game.moveTo(bare->x, bare->y);
+        game.keyDown(vk::letter(row.letter));
+        if (!row.moveFirst)
+            game.moveTo(bare->x, bare->y);
+        settle(game);
+        EXPECT_FALSE(row.hen->visible());
+        EXPECT_EQ(state().HensLeft, --left);
+    }
+}
+
 TEST_F(TouchTest, BallModeDoesNotApplyInTheFirstTwoLevels)
 {
     state().BallMode = true;
