@@ -167,6 +167,40 @@ TEST_F(SoundPlayerTest, ANewSoundCutsOffTheOldAndAChangedFileCountsAtItsNextPlay
     EXPECT_TRUE(hears(4000, from));
 }
 
+// Another sound of the same length with the same modification time, as `cp -p` or an archive
+// leaves it: copied over the old one (a new file in its place) or written into it.
+TEST_F(SoundPlayerTest, AFileReplacedKeepingSizeAndTimePlaysTheNewSound)
+{
+    const std::string a = write("a.wav", levelWave(1000, 150));
+    const fs::file_time_type stamp = fs::last_write_time(a);
+    player_.playFile(a);
+    ASSERT_TRUE(hears(1000, 0));
+
+    struct Replacement {
+        const char* how;
+        bool inPlace;
+        int16_t level;
+    };
+    for (const Replacement r : { Replacement { "copied over it", false, 2000 }, Replacement { "written into it", true, 3000 } }) {
+        SCOPED_TRACE(r.how);
+        // Past the file system's clock step, so that the change shows in the file's change time.
+        std::this_thread::sleep_for(30ms);
+        const Bytes wave = levelWave(r.level, 150);
+        if (r.inPlace) {
+            write("a.wav", wave);
+        } else {
+            const std::string b = write("b.wav", wave);
+            fs::last_write_time(b, stamp);
+            fs::rename(b, a);
+        }
+        fs::last_write_time(a, stamp);
+        ASSERT_EQ(fs::file_size(a), wave.size());
+        const size_t from = playedSoFar();
+        player_.playFile(a);
+        EXPECT_TRUE(hears(r.level, from)) << "the old sound played again";
+    }
+}
+
 TEST_F(SoundPlayerTest, TheDeviceOpensAheadAndClosesAfterSilence)
 {
     player_.warmUp();

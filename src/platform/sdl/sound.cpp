@@ -271,8 +271,10 @@ SoundPlayer::Sound SoundPlayer::fileSound(const std::string& path) {
         std::fclose(file);
         return nullptr;
     }
-    const int64_t modifiedNs = static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-    if (lastFile_.sound && lastFile_.path == path && lastFile_.size == info.st_size && lastFile_.modifiedNs == modifiedNs) {
+    const auto ns = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    const FileIdentity identity { static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), info.st_size, ns(info.st_mtim),
+        ns(info.st_ctim) };
+    if (lastFile_.sound && lastFile_.path == path && lastFile_.identity == identity) {
         std::fclose(file);
         return lastFile_.sound;
     }
@@ -281,7 +283,7 @@ SoundPlayer::Sound SoundPlayer::fileSound(const std::string& path) {
     if (!samples) {
         return defaultSound();
     }
-    lastFile_ = {path, info.st_size, modifiedNs, std::make_shared<const Samples>(std::move(*samples))};
+    lastFile_ = { path, identity, std::make_shared<const Samples>(std::move(*samples)) };
     return lastFile_.sound;
 }
 

@@ -34,7 +34,9 @@ public:
     // once on standard error that there is no sound, and lets the driver go until the next sound.
     void warmUp();
     void stop();
-    // The file is checked at each play: decoded again when its size or modification time changed.
+    // The file is checked at each play: decoded again unless it is the same file on disk (device and
+    // inode) with the same size, modification time and change time. A file replaced by one of the
+    // same size and modification time (cp -p) is therefore read again.
     // A file that exists but does not decode (a file that is no wave file included) plays the
     // default sound; a missing one plays nothing.
     void playFile(const std::string& path);
@@ -92,10 +94,19 @@ private:
     bool noSoundSaid_ = false;
     uint32_t device_ = 0;
     Clock::time_point closeAt_;
-    struct FileSound {
-        std::string path;
+    // What tells one state of a file from another: where it lies on disk, its size, and the times
+    // of its last change of content (which a copy can keep) and of anything (which it cannot).
+    struct FileIdentity {
+        uint64_t device = 0;
+        uint64_t inode = 0;
         int64_t size = -1;
         int64_t modifiedNs = 0;
+        int64_t changedNs = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    struct FileSound {
+        std::string path;
+        FileIdentity identity;
         Sound sound;
     };
     FileSound lastFile_;  // the last file decoded, kept while it stays the same file
