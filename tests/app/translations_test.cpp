@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -105,17 +105,27 @@ std::vector<Entry> readPo(const std::string& path)
     return entries;
 }
 
-// The placeholders of a text, in order of their numbers: %s counts up from 1.
+// The placeholders of a text, in order of their numbers: %s counts up from 1; %% is none.
 std::multiset<std::string> placeholders(const std::string& text)
 {
-    static const std::regex pattern(R"(%(\d+\$)?s|%%)");
     std::multiset<std::string> found;
     int next = 1;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it) {
-        const std::string match = it->str();
-        if (match == "%%")
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%')
             continue;
-        found.insert(match == "%s" ? std::to_string(next++) + "$" : (*it)[1].str());
+        size_t end = i + 1;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+            ++end;
+        const bool numbered = end > i + 1 && end + 1 < text.size() && text[end] == '$' && text[end + 1] == 's';
+        if (numbered) {
+            found.insert(text.substr(i + 1, end - i));
+            i = end + 1;
+        } else if (i + 1 < text.size() && text[i + 1] == 's') {
+            found.insert(std::to_string(next++) + "$");
+            i += 1;
+        } else if (i + 1 < text.size() && text[i + 1] == '%') {
+            i += 1;
+        }
     }
     return found;
 }
