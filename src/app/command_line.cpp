@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "app/letter_language.h"
-#include "app/translation.h"
 #include "base/ascii.h"
+#include "base/translation.h"
 #include "media/media_places.h"
 
 namespace {

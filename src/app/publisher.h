@@ -3,7 +3,7 @@
 // game-over boxes and in the about text.
 #pragma once
 
-#include "app/translation.h"
+#include "base/translation.h"
 
 namespace publisher {
 

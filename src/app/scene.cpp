@@ -3,7 +3,7 @@
 // initial properties, and the bindings of its events.
 #include "app/artwork.h"
 #include "app/game_form.h"
-#include "app/translation.h"
+#include "base/translation.h"
 #include "toolkit/application.h"
 #include "toolkit/colors.h"
 

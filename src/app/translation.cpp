@@ -15,64 +15,12 @@ extern "C" int _nl_msg_cat_cntr;
 
 namespace {
 
-constexpr char Domain[] = "hennix";
-
 bool isCLocale(const char* name)
 {
     return name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
 }
 
 } // namespace
-
-const char* translated(const char* text)
-{
-    return dgettext(Domain, text);
-}
-
-const char* translatedInContext(const char* context, const char* text)
-{
-    // The catalogue keys such a text as context, EOT, text.
-    const std::string key = std::string(context) + '\004' + text;
-    const char* found = dgettext(Domain, key.c_str());
-    return found == key.c_str() ? text : found;
-}
-
-std::string formatText(std::string_view pattern, std::initializer_list<std::string_view> values)
-{
-    std::string text;
-    size_t next = 0;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != '%' || i + 1 == pattern.size()) {
-            text += pattern[i];
-            continue;
-        }
-        if (pattern[i + 1] == '%') {
-            text += '%';
-            ++i;
-            continue;
-        }
-        if (pattern[i + 1] == 's') {
-            if (next < values.size())
-                text += values.begin()[next];
-            ++next;
-            ++i;
-            continue;
-        }
-        // %N$s
-        size_t k = i + 1;
-        size_t number = 0;
-        while (k < pattern.size() && pattern[k] >= '0' && pattern[k] <= '9' && number < 100)
-            number = number * 10 + size_t(pattern[k++] - '0');
-        if (number >= 1 && k + 1 < pattern.size() && pattern[k] == '$' && pattern[k + 1] == 's') {
-            if (number <= values.size())
-                text += values.begin()[number - 1];
-            i = k + 1;
-            continue;
-        }
-        text += '%';
-    }
-    return text;
-}
 
 std::string messageCatalogue(const std::string& letterLanguage)
 {
@@ -97,9 +45,9 @@ void useMessageLanguage(const std::string& letterLanguage, const std::string& lo
     const std::string catalogue = messageCatalogue(letterLanguage);
     setenv("LANGUAGE", catalogue.empty() ? "C" : catalogue.c_str(), 1);
     if (!localeFolder.empty())
-        bindtextdomain(Domain, localeFolder.c_str());
+        bindtextdomain(kTranslationDomain, localeFolder.c_str());
     // UTF-8 whatever the character type locale is, which stays C.
-    bind_textdomain_codeset(Domain, "UTF-8");
+    bind_textdomain_codeset(kTranslationDomain, "UTF-8");
     ++_nl_msg_cat_cntr;
 }
 

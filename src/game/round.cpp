@@ -8,8 +8,8 @@
 
 #include "app/game_form.h"
 #include "app/publisher.h"
-#include "app/translation.h"
 #include "app/unit_routines.h"
+#include "base/translation.h"
 #include "media/ani.h"
 #include "media/sound.h"
 #include "toolkit/application.h"

@@ -10,9 +10,9 @@
 
 #include "app/game_form.h"
 #include "app/publisher.h"
-#include "app/translation.h"
 #include "app/unit_routines.h"
 #include "base/ascii.h"
+#include "base/translation.h"
 #include "media/sound.h"
 #include "toolkit/application.h"
 
