@@ -30,6 +30,41 @@ struct Nested {
 };
 } // namespace
 
+// A message box open above the main window: it takes the input, and its button, drawn into the
+// window's frame, is drawn again as the pointer moves over it and presses it.
+class ModalBox final : public InputReceiver {
+public:
+    ModalBox(Application& application, MessageDialog& dialog) : application_(application), dialog_(dialog) { }
+    MessageDialog& dialog() const { return dialog_; }
+
+    void pointerMove(Point p) override
+    {
+        dialog_.pointerMove(p);
+        redrawButton();
+    }
+    void buttonDown(MouseButton button, Point p) override
+    {
+        dialog_.buttonDown(button, p);
+        redrawButton();
+    }
+    void buttonUp(MouseButton button, Point p) override
+    {
+        dialog_.buttonUp(button, p);
+        redrawButton();
+    }
+    void keyDown(uint16_t key) override { dialog_.keyDown(key); }
+
+private:
+    void redrawButton()
+    {
+        if (Form* form = application_.mainForm())
+            form->invalidate(application_.scale().toLogical(dialog_.okButton()));
+    }
+
+    Application& application_;
+    MessageDialog& dialog_;
+};
+
 Application::Application(platform::Platform& platform, FontsLoading fonts, std::shared_ptr<PictureMemory> pictureMemory)
     : platform_(platform)
     , fontsLoading_(std::move(fonts))
@@ -167,47 +202,39 @@ bool Application::dispatchOne()
     return dispatchDueTimer();
 }
 
+InputReceiver* Application::inputReceiver() const
+{
+    if (!modalBoxes_.empty())
+        return modalBoxes_.back();
+    return mainForm_;
+}
+
+const MessageDialog* Application::activeDialog() const { return modalBoxes_.empty() ? nullptr : &modalBoxes_.back()->dialog(); }
+
 void Application::dispatchInput(const Event& event)
 {
     Form* form = mainForm_;
-    MessageDialog* dialog = dialogs_.empty() ? nullptr : dialogs_.back();
+    InputReceiver* receiver = inputReceiver();
     switch (event.type) {
-    case Event::Type::PointerMove: {
-        const Point p = cursorPos();
-        if (dialog) {
-            dialog->pointerMove(p);
-            if (form)
-                form->invalidate(scale().toLogical(dialog->okButton()));
-        } else if (form) {
-            guarded([&] { form->dispatchPointerMove(p); });
+    case Event::Type::PointerMove:
+        if (receiver) {
+            const Point p = cursorPos();
+            guarded([&] { receiver->pointerMove(p); });
         }
         break;
-    }
     case Event::Type::ButtonDown:
-        if (dialog) {
-            dialog->buttonDown(event.button, {event.x, event.y});
-            if (form)
-                form->invalidate(scale().toLogical(dialog->okButton()));
-        } else if (form) {
-            guarded([&] { form->dispatchButtonDown(event.button, {event.x, event.y}); });
-        }
+        if (receiver)
+            guarded([&] { receiver->buttonDown(event.button, {event.x, event.y}); });
         break;
     case Event::Type::ButtonUp:
-        if (dialog) {
-            dialog->buttonUp(event.button, {event.x, event.y});
-            if (form)
-                form->invalidate(scale().toLogical(dialog->okButton()));
-        } else if (form) {
-            guarded([&] { form->dispatchButtonUp(event.button, {event.x, event.y}); });
-        }
+        if (receiver)
+            guarded([&] { receiver->buttonUp(event.button, {event.x, event.y}); });
         break;
     case Event::Type::KeyDown:
         if (event.alt && event.key == platform::vk::Escape && altEscapeIgnored_)
             break;
-        if (dialog)
-            dialog->keyDown(event.key);
-        else if (form)
-            guarded([&] { form->dispatchKeyDown(event.key); });
+        if (receiver)
+            guarded([&] { receiver->keyDown(event.key); });
         break;
     case Event::Type::Close:
         // Closed from outside, or asked to end by a signal: the same road as the game's own end.
@@ -253,7 +280,7 @@ void Application::dispatchFinger(const Event& event)
     dispatchInput(Event{Event::Type::PointerMove});
     // What the move set off may have moved the pointer elsewhere, spent the touch, or even taken
     // the finger's lift already, when it dispatched messages itself.
-    if (step.enter && fingers_.touching() && mainForm_ && dialogs_.empty() && cursorPos() == at) {
+    if (step.enter && fingers_.touching() && mainForm_ && modalBoxes_.empty() && cursorPos() == at) {
         // A finger going down enters what it touches, even where the pointer was already. Only
         // when no handler is dispatching messages itself, like the idle check; else that check
         // reports it.
@@ -316,7 +343,7 @@ void Application::waitForMessage(uint32_t maxMs)
 
 uint32_t Application::idle()
 {
-    if (!mainForm_ || !dialogs_.empty())
+    if (!mainForm_ || inputReceiver() != mainForm_)
         return Forever;
     Form* form = mainForm_;
     uint32_t wake = Forever;
@@ -372,19 +399,20 @@ void Application::messageBox(const std::string& text, const std::string& caption
     MessageDialog dialog(*this, caption, text, flags);
     if (!closingWord.empty())
         dialog.closeOnlyByTyping(closingWord);
-    dialogs_.push_back(&dialog);
+    ModalBox box(*this, dialog);
+    modalBoxes_.push_back(&box);
     if (mainForm_)
         mainForm_->setOverlay(&dialog);
     struct Close {
         Application& app;
-        MessageDialog& dialog;
+        ModalBox& box;
         ~Close()
         {
-            app.dialogs_.erase(std::remove(app.dialogs_.begin(), app.dialogs_.end(), &dialog), app.dialogs_.end());
+            app.modalBoxes_.erase(std::remove(app.modalBoxes_.begin(), app.modalBoxes_.end(), &box), app.modalBoxes_.end());
             if (app.mainForm_)
-                app.mainForm_->removeOverlay(&dialog);
+                app.mainForm_->removeOverlay(&box.dialog());
         }
-    } close{*this, dialog};
+    } close{*this, box};
     while (!dialog.closed()) {
         processMessages();
         if (!dialog.closed())

@@ -31,6 +31,8 @@ class Form;
 class Timer;
 class ApplicationEvents;
 class MessageDialog;
+class ModalBox;
+class InputReceiver;
 
 class Application {
 public:
@@ -98,7 +100,7 @@ public:
     void ignoreAltEscape(bool ignore) { altEscapeIgnored_ = ignore; }
     // The standard error box: the application title as caption, the text with a full stop.
     void showException(const std::exception& error);
-    const MessageDialog* activeDialog() const { return dialogs_.empty() ? nullptr : dialogs_.back(); }
+    const MessageDialog* activeDialog() const;
 
     // Every message box and every error box, as "box <caption> | <text>", for replay logs.
     std::function<void(const std::string&)> trace;
@@ -111,6 +113,8 @@ private:
     bool dispatchOne();
     void dispatchInput(const platform::Event& event);
     void dispatchFinger(const platform::Event& event);
+    // The top of the stack of receivers: the latest modal box, else the main window.
+    InputReceiver* inputReceiver() const;
     bool dispatchDueTimer();
     uint32_t timeToNextTimer() const;
     uint32_t idle();  // the pointer-enter check and tooltips; returns when it wants to run again
@@ -139,7 +143,7 @@ private:
     bool terminated_ = false;
     bool active_ = true;
     bool altEscapeIgnored_ = false;
-    std::vector<MessageDialog*> dialogs_;
+    std::vector<ModalBox*> modalBoxes_; // the open ones, the latest last
     std::vector<std::string> pendingErrors_;
 };
 

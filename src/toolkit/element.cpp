@@ -57,4 +57,13 @@ void Element::mouseUp(MouseButton button, int x, int y)
         onMouseUp(*this, button, x, y);
 }
 
+void Element::windowResized(Size before, Size now)
+{
+    if (anchored_ || before.width <= 0 || before.height <= 0 || before == now)
+        return;
+    const int halfW = width() / 2;
+    const int halfH = height() / 2;
+    setBounds(mulDiv(left() + halfW, now.width, before.width) - halfW, mulDiv(top() + halfH, now.height, before.height) - halfH, width(), height());
+}
+
 } // namespace toolkit

@@ -60,6 +60,9 @@ public:
     // changes size; anchored ones keep their place relative to the top-left corner.
     bool anchored() const { return anchored_; }
     void setAnchored(bool on) { anchored_ = on; }
+    // The window's client area was set, from `before` to `now`, whether or not its size changed:
+    // this moves an element without anchors; a label aligned to the client area covers it again.
+    virtual void windowResized(Size before, Size now);
 
     // Progress bars have windows of their own and lie above every other element.
     virtual bool ownWindow() const { return false; }

@@ -6,7 +6,6 @@
 #include "toolkit/action.h"
 #include "toolkit/application.h"
 #include "toolkit/canvas.h"
-#include "toolkit/label.h"
 #include "toolkit/message_box.h"
 #include "toolkit/text.h"
 #include "toolkit/tooltip.h"
@@ -79,19 +78,10 @@ void Form::setBounds(const Rect& bounds)
         return;
     const Rect old = bounds_;
     bounds_ = bounds;
-    if (old.width > 0 && old.height > 0 && (old.width != bounds.width || old.height != bounds.height))
-        for (Element* e : elements_)
-            if (!e->anchored()) {
-                const int halfW = e->width() / 2;
-                const int halfH = e->height() / 2;
-                e->setBounds(mulDiv(e->left() + halfW, bounds.width, old.width) - halfW, mulDiv(e->top() + halfH, bounds.height, old.height) - halfH,
-                             e->width(), e->height());
-            }
+    for (Element* e : elements_)
+        e->windowResized({old.width, old.height}, {bounds.width, bounds.height});
     if (application_.mainForm() == this && application_.platform().windowExists())
         application_.platform().setWindowBounds(application_.windowBounds(bounds_));
-    for (Element* e : elements_)
-        if (auto* label = dynamic_cast<Label*>(e); label && label->alignClient())
-            label->setBounds(0, 0, bounds_.width, bounds_.height);
     dirty_.clear();
     invalidateAll();
 }
@@ -309,7 +299,7 @@ void Form::endHint()
         setTooltip({}, nullptr);
 }
 
-void Form::dispatchPointerMove(Point p)
+void Form::pointerMove(Point p)
 {
     Element* target = capture_.active ? capture_.element : elementAt(p, false);
     if (!capture_.active || capture_.element)
@@ -320,7 +310,7 @@ void Form::dispatchPointerMove(Point p)
         onMouseMove(*this, p.x, p.y);
 }
 
-void Form::dispatchButtonDown(MouseButton button, Point p)
+void Form::buttonDown(MouseButton button, Point p)
 {
     endHint();
     if (!capture_.active) {
@@ -331,7 +321,7 @@ void Form::dispatchButtonDown(MouseButton button, Point p)
         target->mouseDown(button, p.x - target->left(), p.y - target->top());
 }
 
-void Form::dispatchButtonUp(MouseButton button, Point p)
+void Form::buttonUp(MouseButton button, Point p)
 {
     endHint();
     Element* target = capture_.active ? capture_.element : elementAt(p, false);
@@ -342,7 +332,7 @@ void Form::dispatchButtonUp(MouseButton button, Point p)
         onMouseUp(*this, button, p.x, p.y);
 }
 
-void Form::dispatchKeyDown(uint16_t key)
+void Form::keyDown(uint16_t key)
 {
     endHint();
     if (onKeyDown)

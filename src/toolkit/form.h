@@ -9,6 +9,7 @@
 
 #include "toolkit/element.h"
 #include "toolkit/colors.h"
+#include "toolkit/input_receiver.h"
 #include "toolkit/pointer_layer.h"
 
 namespace toolkit {
@@ -20,7 +21,7 @@ class MessageDialog;
 // p * q / r rounded to the nearest integer, halves away from zero.
 int mulDiv(int p, int q, int r);
 
-class Form {
+class Form : public InputReceiver {
 public:
     Form(Application& application, std::string name, const Rect& bounds);
     virtual ~Form();
@@ -79,11 +80,11 @@ public:
     void destroy();
     bool destroyed() const { return destroyed_; }
 
-    // For the message loop.
-    void dispatchPointerMove(Point p);
-    void dispatchButtonDown(MouseButton button, Point p);
-    void dispatchButtonUp(MouseButton button, Point p);
-    void dispatchKeyDown(uint16_t key);
+    // For the message loop, while no modal box is open.
+    void pointerMove(Point p) override;
+    void buttonDown(MouseButton button, Point p) override;
+    void buttonUp(MouseButton button, Point p) override;
+    void keyDown(uint16_t key) override;
     void checkPointerEnter(Point p);
     // The next pointer-enter check reports what lies under the pointer even if it found that last time.
     void forgetEntered() { enterForgotten_ = true; }

@@ -77,6 +77,13 @@ void Label::setAutoSize(bool on)
         textChanged();
 }
 
+void Label::windowResized(Size before, Size now)
+{
+    Element::windowResized(before, now);
+    if (alignClient_)
+        setBounds(0, 0, now.width, now.height);
+}
+
 void Label::setAlignClient(bool on)
 {
     alignClient_ = on;

@@ -31,6 +31,7 @@ public:
     // Aligned to the client area, the label takes the whole window, now and after size changes.
     void setAlignClient(bool on);
     bool alignClient() const { return alignClient_; }
+    void windowResized(Size before, Size now) override;
 
     void draw(Canvas& canvas) const override;
 

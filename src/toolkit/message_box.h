@@ -24,7 +24,7 @@ constexpr unsigned IconInformation = 0x0040;
 constexpr unsigned SystemModal = 0x1000;
 } // namespace box
 
-class MessageDialog {
+class MessageDialog final : public InputReceiver {
 public:
     // Lays the box out centred on the application's screen at its scale. The text's lines end in
     // CR LF; tabs advance to the next tab stop.
@@ -52,10 +52,10 @@ public:
     const std::string& closingWord() const { return closingWord_; }
 
     // Input while the box is open. OK, Return, Space and Esc close it, unless a closing word is set.
-    void pointerMove(Point p);
-    void buttonDown(MouseButton button, Point p);
-    void buttonUp(MouseButton button, Point p);
-    void keyDown(uint16_t key);
+    void pointerMove(Point p) override;
+    void buttonDown(MouseButton button, Point p) override;
+    void buttonUp(MouseButton button, Point p) override;
+    void keyDown(uint16_t key) override;
     bool closed() const { return closed_; }
 
 private:
