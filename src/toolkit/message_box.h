@@ -7,6 +7,7 @@
 
 #include "toolkit/bitmap.h"
 #include "toolkit/element.h"
+#include "toolkit/input_receiver.h"
 #include "toolkit/scale.h"
 
 namespace toolkit {
