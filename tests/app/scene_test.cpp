@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The scene as the player first sees it: the life icons, the letters above the hens, the way
-// each hen faces and first flies, and the hand over the Start button.
+// The scene as the player sees it: the life icons, the letters above the hens and how they are
+// drawn, the countdown, the way each hen faces and first flies, and the hand over the Start button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +22,26 @@ std::vector<uint32_t> pixelsOf(const GameDriver& game, const Rect& r)
         for (int x = r.x; x < r.right(); ++x)
             pixels.push_back(game.pixel(x, y));
     return pixels;
+}
+
+// The pixels of exactly this colour in an area: how many, and the rows they span.
+struct Ink {
+    int pixels = 0;
+    int top = 0, bottom = 0;  // bottom exclusive
+    int height() const { return pixels ? bottom - top : 0; }
+};
+
+Ink inkOf(const GameDriver& game, const Rect& r, uint32_t colour)
+{
+    Ink ink;
+    for (int y = r.y; y < r.bottom(); ++y)
+        for (int x = r.x; x < r.right(); ++x)
+            if (game.pixel(x, y) == (colour & 0xFFFFFFu)) {
+                if (ink.pixels++ == 0)
+                    ink.top = y;
+                ink.bottom = y + 1;
+            }
+    return ink;
 }
 
 // Start-up reads ahead the faces the scene draws with; a text in a face not among them would make
@@ -165,6 +185,40 @@ TEST(SceneTest, TheHandOnlyWhereTheStartButtonIsTopmostUnderThePointer)
     EXPECT_EQ(shapeOver(centre.x, centre.y), PointerShape::Arrow) << "under the countdown";
     finishLevelChange(game);
     EXPECT_EQ(shapeOver(centre.x, centre.y), PointerShape::Hand) << "after the countdown";
+}
+
+// What a child reads: the countdown's big green number on pale yellow over the whole window, and
+// under every hen its letter, navy on pale yellow, tall enough to read from a distance.
+TEST(SceneTest, TheCountdownAndTheLettersAreDrawnBigInTheirColours)
+{
+    GameDriver game;
+    startRound(game);
+    TGameForm& form = game.form();
+    const toolkit::Size screen = game.desktop().screenSize();
+    const Rect window{0, 0, screen.width, screen.height};
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        ASSERT_EQ(game.state().Level, level);
+        for (const Label* label : form.labels()) {
+            SCOPED_TRACE(label->name());
+            ASSERT_TRUE(label->visible());
+            const Rect r = label->bounds();
+            const Ink letter = inkOf(game, r, toolkit::colors::Navy);
+            const Ink ground = inkOf(game, r, toolkit::colors::InfoBk);
+            EXPECT_GE(letter.pixels, 20) << "no letter to read";
+            EXPECT_GE(letter.height(), 10) << "a letter too small to read";
+            EXPECT_GT(ground.pixels, r.width * r.height * 8 / 10) << "not on pale yellow";
+        }
+        catchUntilLevelChange(game);
+        ASSERT_FALSE(HasFatalFailure());
+        game.runFor(100);
+        const Ink number = inkOf(game, window, toolkit::colors::Green);
+        const Ink ground = inkOf(game, window, toolkit::colors::InfoBk);
+        EXPECT_GE(number.pixels, 20000) << "no green number";
+        EXPECT_GE(number.height(), 150) << "the number is not big";
+        EXPECT_GT(ground.pixels, window.width * window.height / 2) << "the countdown does not cover the window";
+        finishLevelChange(game);
+    }
 }
 
 } // namespace
