@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
+#include "app/box_texts.h"
 #include "app/game_form.h"
-#include "app/publisher.h"
 #include "app/unit_routines.h"
 #include "base/translation.h"
 #include "media/ani.h"
@@ -18,15 +18,6 @@
 namespace {
 
 constexpr int RoundSeconds = 300;
-
-// TRANSLATORS: the title of the game-over box; %s is the game's web address.
-std::string gameOverCaption() { return formatText(_(" Hennix over  <%s>"), {publisher::WebAddress}); }
-
-std::string gameOverText()
-{
-    // TRANSLATORS: the game-over box's message, its letters set apart by blanks.
-    return std::string("\r\n\r\n") + _(">>>   G A M E   O V E R   <<<") + "\t\t\r\n\r\n";
-}
 
 // Five letters that a child mashing keys does not type in a row.
 std::string closingWord()
@@ -41,25 +32,6 @@ std::string closingWord()
             word += next;
     }
     return word;
-}
-
-// TRANSLATORS: the title of the about box; %s is the game's web address.
-std::string aboutCaption() { return formatText(_(" About Hennix   <%s>"), {publisher::WebAddress}); }
-
-std::string aboutText()
-{
-    std::string text = "\r\n\r\n";
-    text += "      (-:   H E N N I X   :-)\r\n";
-    text += "   " + std::string(38, '=') + "\r\n";
-    text += "\r\n";
-    text += std::string("      ") + _(publisher::MadeBy) + "\r\n";
-    text += "\r\n";
-    text += std::string("      < ") + publisher::WebAddress + " >\r\n";
-    text += std::string("      < ") + publisher::MailAddress + " >\r\n";
-    text += "\r\n\r\n";
-    text += std::string("   ") + _("I would be happy to get your feedback, suggestions for improvement, ideas ... :-)") + "\r\n";
-    text += "\r\n";
-    return text;
 }
 
 } // namespace

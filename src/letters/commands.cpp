@@ -2,17 +2,13 @@
 // The keyboard and mouse commands: typing a hen's letter, the pointer keys, Start/Stop, the
 // help box, the switches for letters, sounds and backgrounds, and pause; the mouse buttons
 // over the bare window switch the letters and their transparency.
-#include <algorithm>
-#include <array>
 #include <exception>
 #include <string>
-#include <string_view>
 
+#include "app/box_texts.h"
 #include "app/game_form.h"
-#include "app/publisher.h"
 #include "app/unit_routines.h"
 #include "base/ascii.h"
-#include "base/translation.h"
 #include "media/sound.h"
 #include "toolkit/application.h"
 
@@ -25,57 +21,6 @@ constexpr int PointerStep = 20;
 
 // The digit keys of the numeric keypad with Num Lock on.
 constexpr uint16_t numpad(int digit) { return uint16_t(vk::Numpad0 + digit); }
-
-struct HelpLine {
-    const char* keys;  // shown padded with blanks to KeyColumn characters
-    const char* description;
-};
-
-// The key column's width in characters; the description follows after a tab.
-constexpr size_t KeyColumn = 17;
-
-// The help box (F1), one line per key.
-constexpr std::array<HelpLine, 10> HelpLines = {{
-    {"F1 :", N_("Help")},
-    // TRANSLATORS: the help box (F1), one line per key: the keys, then what they do. Name the keys
-    // as they are labelled on your keyboards, and keep the keys short: the descriptions stand in a
-    // column after them. File names such as #_Background?.bmp stay as they are.
-    {N_("Return / Space :"), N_("Start")},
-    {N_("Esc :"), N_("Start / Stop")},
-    {N_("Pause :"), N_("Pause")},
-    {"F4 :", N_("Play letter-sound")},
-    {N_("F5 / RightClick :"), N_("Show / Hide  letters")},
-    {N_("F6 / Click :"), N_("Transparent letters")},
-    {"F7 :", N_("lower-/UPPER-case letters")},
-    {"F8 / F12 :", N_("Show / Hide  background  (speeds slow computers)")},
-    {"F9 / F10 / F11 :", N_("Change backgrounds  (#_Background?.bmp /.jpg)")},
-}};
-
-// Characters, not bytes: a translated key may hold letters of more than one byte.
-size_t characterCount(std::string_view text)
-{
-    return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-// TRANSLATORS: the title of the help box; %s is the game's web address.
-std::string helpCaption() { return formatText(_(" F1-Help   <%s>"), {publisher::WebAddress}); }
-
-std::string helpText()
-{
-    std::string text = "\r\n";
-    for (const HelpLine& line : HelpLines) {
-        const std::string keys = _(line.keys);
-        text += keys;
-        text.append(KeyColumn - std::min(KeyColumn, characterCount(keys)), ' ');
-        text += '\t';
-        text += _(line.description);
-        text += "\r\n";
-    }
-    text += "\r\n";
-    text += std::string("  ") + _("You can use your own sounds and backgrounds !") + "\r\n";
-    text += std::string("  ") + _("(Bitmap-backgrounds are faster than jpg-backgrounds !)") + "\r\n";
-    return text;
-}
 
 bool isFunctionKey(uint16_t key) { return key >= vk::F1 && key <= vk::F12; }
 

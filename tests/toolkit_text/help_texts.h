@@ -1,48 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The texts of the game's boxes, as the tests show them.
+// The texts of the game's boxes, as the tests show them: the game's own help and game-over texts,
+// in English, and an error as the game words one.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "app/box_texts.h"
+
 namespace toolkit_text_test {
 
 struct HelpLine {
-    std::string key; // the 17-character key column
+    std::string key; // the key column, padded to one width
     std::string description;
 };
 
-inline const std::vector<HelpLine>& helpLines()
+// The help text's lines of keys, each split at its tab.
+inline std::vector<HelpLine> helpLines()
 {
-    static const std::vector<HelpLine> lines = {
-        { "F1 :             ", "Help" },
-        { "Return / Space : ", "Start" },
-        { "Esc :            ", "Start / Stop" },
-        { "Pause :          ", "Pause" },
-        { "F4 :             ", "Play letter-sound" },
-        { "F5 / RightClick :", "Show / Hide  letters" },
-        { "F6 / Click :     ", "Transparent letters" },
-        { "F7 :             ", "lower-/UPPER-case letters" },
-        { "F8 / F12 :       ", "Show / Hide  background  (speeds slow computers)" },
-        { "F9 / F10 / F11 : ", "Change backgrounds  (#_Background?.bmp /.jpg)" },
-    };
+    std::vector<HelpLine> lines;
+    const std::string text = ::helpText();
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (const size_t tab = line.find('\t'); tab != std::string::npos)
+            lines.push_back({line.substr(0, tab), line.substr(tab + 1)});
+        start = end + 2;
+    }
     return lines;
 }
 
-inline std::string helpText()
-{
-    std::string text = "\r\n";
-    for (const HelpLine& line : helpLines())
-        text += line.key + "\t" + line.description + "\r\n";
-    text += "\r\n";
-    text += "  You can use your own sounds and backgrounds !\r\n";
-    text += "  (Bitmap-backgrounds are faster than jpg-backgrounds !)\r\n";
-    return text;
-}
-
-inline const std::string helpCaption = " F1-Help   <https://hennix.example.org>";
-inline const std::string gameOverCaption = " Hennix over  <https://hennix.example.org>";
-inline const std::string gameOverText = "\r\n\r\n>>>   G A M E   O V E R   <<<\t\t\r\n\r\n";
+inline std::string helpText() { return ::helpText(); }
+inline const std::string helpCaption = ::helpCaption();
+inline const std::string gameOverCaption = ::gameOverCaption();
+inline const std::string gameOverText = ::gameOverText();
 inline const std::string errorCaption = "Hennix";
 inline const std::string errorText = "Cannot load picture \"#_background1.bmp\": the file is damaged.";
 
