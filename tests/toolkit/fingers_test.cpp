@@ -12,16 +12,13 @@ using toolkit::Element;
 
 namespace {
 
-struct FingersTest : ToolkitFixture {
-    std::vector<std::string> seen;
-    toolkit::Picture& background = form.make<toolkit::Picture>("Background", toolkit::Rect{0, 0, 800, 600});
+struct FingersTest : InputRecordFixture {
     toolkit::Picture& left = form.make<toolkit::Picture>("Left", toolkit::Rect{100, 100, 60, 40});
     toolkit::Picture& right = form.make<toolkit::Picture>("Right", toolkit::Rect{300, 100, 60, 40});
     toolkit::Button& button = form.make<toolkit::Button>("Button", toolkit::Rect{500, 500, 100, 30});
 
     FingersTest()
     {
-        background.setEnabled(false);
         for (Element* e : std::initializer_list<Element*>{&left, &right, &button}) {
             e->onMouseMove = [this](Element& sender, int, int) { seen.push_back("move " + sender.name()); };
             e->onMouseDown = [this](Element& sender, MouseButton b, int, int) { seen.push_back("down " + sender.name() + name(b)); };
@@ -32,7 +29,6 @@ struct FingersTest : ToolkitFixture {
         form.onMouseUp = [this](toolkit::Form&, MouseButton b, int x, int y) {
             seen.push_back("up form" + name(b) + " " + std::to_string(x) + "," + std::to_string(y));
         };
-        form.onMouseEnter = [this](toolkit::Form&, Element* e) { seen.push_back("enter " + (e ? e->name() : std::string("none"))); };
         showWindow();
     }
     static std::string name(MouseButton b) { return b == MouseButton::Left ? "" : " (not left)"; }

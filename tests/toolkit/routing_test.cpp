@@ -8,9 +8,7 @@ using platform::Event;
 using platform::MouseButton;
 using toolkit::Element;
 
-struct RoutingTest : ToolkitFixture {
-    std::vector<std::string> seen;
-    toolkit::Picture& background = form.make<toolkit::Picture>("Background", toolkit::Rect{0, 0, 800, 600});
+struct RoutingTest : InputRecordFixture {
     toolkit::Picture& lower = form.make<toolkit::Picture>("Lower", toolkit::Rect{100, 100, 60, 40});
     toolkit::Picture& upper = form.make<toolkit::Picture>("Upper", toolkit::Rect{130, 110, 60, 40});
     toolkit::Label& label = form.make<toolkit::Label>("Label", toolkit::Rect{100, 140, 60, 20});
@@ -18,14 +16,12 @@ struct RoutingTest : ToolkitFixture {
 
     RoutingTest()
     {
-        background.setEnabled(false);
         for (Element* e : std::initializer_list<Element*>{&lower, &upper, &label, &bar}) {
             e->onMouseMove = [this](Element& sender, int x, int y) { seen.push_back("move " + sender.name() + " " + std::to_string(x) + "," + std::to_string(y)); };
             e->onMouseUp = [this](Element& sender, MouseButton, int, int) { seen.push_back("up " + sender.name()); };
         }
         form.onMouseMove = [this](toolkit::Form&, int x, int y) { seen.push_back("move form " + std::to_string(x) + "," + std::to_string(y)); };
         form.onMouseUp = [this](toolkit::Form&, MouseButton, int, int) { seen.push_back("up form"); };
-        form.onMouseEnter = [this](toolkit::Form&, Element* e) { seen.push_back("enter " + (e ? e->name() : std::string("none"))); };
         showWindow();
     }
     void moveTo(int x, int y)
