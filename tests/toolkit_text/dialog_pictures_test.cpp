@@ -5,6 +5,7 @@
 
 #include "help_texts.h"
 #include "picture_files.h"
+#include "renderer_suite.h"
 #include "toolkit/canvas.h"
 #include "toolkit/dialog_layout.h"
 #include "toolkit/message_box.h"
@@ -35,12 +36,8 @@ int blue(uint32_t p)
     return int(p & 0xFF);
 }
 
-class DialogPicturesTest : public ::testing::Test {
+class DialogPicturesTest : public RendererSuite {
 protected:
-    static void SetUpTestSuite() { renderer_ = makeTextRenderer().release(); }
-    static void TearDownTestSuite() { delete renderer_; }
-    static TextRenderer& text() { return *renderer_; }
-
     // Counts the icon's pixels that pass the test.
     template <class Test> static int iconPixels(const Screen& screen, const MessageDialog& dialog, Test test)
     {
@@ -51,9 +48,6 @@ protected:
                 count += test(screen.pixels.at(dialog.bounds().x + icon.x + x, dialog.bounds().y + icon.y + y)) ? 1 : 0;
         return count;
     }
-
-private:
-    static inline TextRenderer* renderer_ = nullptr;
 };
 
 struct BoxCase {
@@ -66,8 +60,8 @@ struct BoxCase {
 TEST_F(DialogPicturesTest, GameBoxesLookLikeDesktopBoxes)
 {
     const BoxCase cases[] = {
-        { "dialog-help.png", helpCaption, helpText(), box::SystemModal | box::IconInformation },
-        { "dialog-game-over.png", gameOverCaption, gameOverText, box::SystemModal | box::IconWarning },
+        { "dialog-help.png", helpCaption(), helpText(), box::SystemModal | box::IconInformation },
+        { "dialog-game-over.png", gameOverCaption(), gameOverText(), box::SystemModal | box::IconWarning },
         { "dialog-error.png", errorCaption, errorText, box::IconError },
     };
     for (const BoxCase& c : cases) {
@@ -140,7 +134,7 @@ TEST_F(DialogPicturesTest, OkButtonShowsHoverAndPress)
 
 TEST_F(DialogPicturesTest, DrawingKeepsToTheClip)
 {
-    const MessageDialog dialog(text(), helpCaption, helpText(), box::IconInformation, { 1024, 768 });
+    const MessageDialog dialog(text(), helpCaption(), helpText(), box::IconInformation, { 1024, 768 });
     Screen screen;
     const Rect clip { dialog.bounds().x + 40, dialog.bounds().y + 40, 100, 100 };
     Canvas canvas(screen.frame(), clip);

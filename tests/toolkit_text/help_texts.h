@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The texts of the game's boxes, as the tests show them: the game's own help and game-over texts,
-// in English, and an error as the game words one.
+// The texts of the game's boxes, as the tests show them: the game's own help, about and game-over
+// texts (app/box_texts.h), in English, the help's lines of keys, and an error as the game words one.
 #pragma once
 
 #include <string>
@@ -32,10 +32,6 @@ inline std::vector<HelpLine> helpLines()
     return lines;
 }
 
-inline std::string helpText() { return ::helpText(); }
-inline const std::string helpCaption = ::helpCaption();
-inline const std::string gameOverCaption = ::gameOverCaption();
-inline const std::string gameOverText = ::gameOverText();
 inline const std::string errorCaption = "Hennix";
 inline const std::string errorText = "Cannot load picture \"#_background1.bmp\": the file is damaged.";
 

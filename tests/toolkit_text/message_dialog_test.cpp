@@ -4,6 +4,7 @@
 #include <map>
 
 #include "help_texts.h"
+#include "renderer_suite.h"
 #include "toolkit/dialog_layout.h"
 #include "toolkit/message_box.h"
 #include "toolkit/text.h"
@@ -13,19 +14,12 @@ using namespace toolkit_text_test;
 
 namespace {
 
-class MessageDialogTest : public ::testing::Test {
+class MessageDialogTest : public RendererSuite {
 protected:
-    static void SetUpTestSuite() { renderer_ = makeTextRenderer().release(); }
-    static void TearDownTestSuite() { delete renderer_; }
-    static TextRenderer& text() { return *renderer_; }
-
     static MessageDialog helpBox(Size screen = { 1024, 768 })
     {
-        return MessageDialog(text(), helpCaption, helpText(), box::SystemModal | box::IconInformation, screen);
+        return MessageDialog(text(), helpCaption(), helpText(), box::SystemModal | box::IconInformation, screen);
     }
-
-private:
-    static inline TextRenderer* renderer_ = nullptr;
 };
 
 TEST(SplitLinesTest, EveryKindOfBreakEndsALine)
@@ -96,8 +90,8 @@ TEST_F(MessageDialogTest, LinesAreCutAtTheirBreaksOnly)
 
 TEST_F(MessageDialogTest, TrailingTabsWidenTheText)
 {
-    const MessageDialog withTabs(text(), gameOverCaption, gameOverText, box::IconWarning, { 1024, 768 });
-    const MessageDialog without(text(), gameOverCaption, "\r\n\r\n>>>   G A M E   O V E R   <<<\r\n\r\n", box::IconWarning, { 1024, 768 });
+    const MessageDialog withTabs(text(), gameOverCaption(), gameOverText(), box::IconWarning, { 1024, 768 });
+    const MessageDialog without(text(), gameOverCaption(), "\r\n\r\n>>>   G A M E   O V E R   <<<\r\n\r\n", box::IconWarning, { 1024, 768 });
     EXPECT_GT(withTabs.layout().textArea.width, without.layout().textArea.width);
     EXPECT_EQ(withTabs.layout().textArea.width % withTabs.layout().tabWidth, 0);
 }
@@ -111,8 +105,8 @@ TEST_F(MessageDialogTest, BoxIsCentredAndOnTheScreen)
         unsigned flags;
     };
     const Case boxes[] = {
-        { "help", helpCaption, helpText(), box::SystemModal | box::IconInformation },
-        { "game over", gameOverCaption, gameOverText, box::SystemModal | box::IconWarning },
+        { "help", helpCaption(), helpText(), box::SystemModal | box::IconInformation },
+        { "game over", gameOverCaption(), gameOverText(), box::SystemModal | box::IconWarning },
         { "error", errorCaption, errorText, box::IconError },
         { "no icon, empty text", "", "", box::Ok },
         { "too wide and too high", "x", std::string(400, 'W') + std::string(200, '\n'), box::IconError },

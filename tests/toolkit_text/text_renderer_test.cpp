@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "renderer_suite.h"
 #include "toolkit/text.h"
 #include "toolkit/text_encoding.h"
 #include "toolkit/text_fonts.h"
@@ -11,12 +12,8 @@ using namespace toolkit;
 
 namespace {
 
-class TextRendererTest : public ::testing::Test {
+class TextRendererTest : public RendererSuite {
 protected:
-    static void SetUpTestSuite() { renderer_ = makeTextRenderer().release(); }
-    static void TearDownTestSuite() { delete renderer_; }
-    static TextRenderer& text() { return *renderer_; }
-
     static int inkColumns(const Bitmap& mask)
     {
         int columns = 0;
@@ -30,9 +27,6 @@ protected:
         }
         return columns;
     }
-
-private:
-    static inline TextRenderer* renderer_ = nullptr;
 };
 
 TEST(FontLocatorTest, WindowsFamiliesResolveToTheirLookAlikes)
