@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/translation.h"
 #include "media/byte_reader.h"
 #include "media/cursor.h"
 #include "media/file_lookup.h"
@@ -39,6 +40,13 @@ uint32_t jiffiesToMs(uint64_t jiffies)
     return uint32_t(std::min<uint64_t>((jiffies * 1000 + 30) / 60, 3600000));
 }
 
+std::string cannotLoad(const std::string& path, const char* reason)
+{
+    // TRANSLATORS: %1$s is the family's own mouse pointer file (#_game-cursor.ani), %2$s the
+    // reason, one of the texts that start in lower case, such as "the file is empty".
+    return formatText(_("Cannot load pointer \"%1$s\": %2$s"), { path, reason });
+}
+
 } // namespace
 
 platform::AnimatedPointer decodeAnimatedPointer(std::span<const uint8_t> file, AniDetails* details)
@@ -48,7 +56,7 @@ platform::AnimatedPointer decodeAnimatedPointer(std::span<const uint8_t> file, A
     d = AniDetails();
     platform::AnimatedPointer pointer;
     if (file.empty())
-        throw DecodeError("the file is empty");
+        throw DecodeError(_("the file is empty"));
     if (file.size() >= 4 && file[0] == 0 && file[1] == 0 && (file[2] == 1 || file[2] == 2) && file[3] == 0) {
         d.plainCursor = true;
         pointer.images.push_back(decodeCursor(file));
@@ -56,12 +64,12 @@ platform::AnimatedPointer decodeAnimatedPointer(std::span<const uint8_t> file, A
         return pointer;
     }
 
-    ByteReader r(file, "the animated pointer file is cut short");
+    ByteReader r(file, N_("the animated pointer file is cut short"));
     if (!r.tag("RIFF"))
-        throw DecodeError("it is not an animated pointer file (the \"RIFF\" signature is missing)");
+        throw DecodeError(_("it is not an animated pointer file (the \"RIFF\" signature is missing)"));
     r.u32(); // the RIFF size: often wrong; the chunks are walked to the end of the file
     if (!r.tag("ACON"))
-        throw DecodeError("it is not an animated pointer file (the RIFF form is not \"ACON\")");
+        throw DecodeError(_("it is not an animated pointer file (the RIFF form is not \"ACON\")"));
 
     bool haveHeader = false, haveRate = false, haveSequence = false;
     std::vector<std::span<const uint8_t>> icons;
@@ -87,7 +95,7 @@ platform::AnimatedPointer decodeAnimatedPointer(std::span<const uint8_t> file, A
         size_t next = start + length + (length & 1);
 
         if (id == "anih") {
-            ByteReader h(chunk, "the animated pointer's header is cut short");
+            ByteReader h(chunk, N_("the animated pointer's header is cut short"));
             h.u32(); // its own size
             d.frames = h.u32();
             d.steps = h.u32();
@@ -102,7 +110,7 @@ platform::AnimatedPointer decodeAnimatedPointer(std::span<const uint8_t> file, A
             d.sequence = readArray(chunk);
             haveSequence = true;
         } else if (id == "LIST" && length >= 4 && std::memcmp(chunk.data(), "fram", 4) == 0) {
-            ByteReader list(file.subspan(start + 4), "the animated pointer's frame list is cut short");
+            ByteReader list(file.subspan(start + 4), N_("the animated pointer's frame list is cut short"));
             const size_t listEnd = length - 4;
             while (list.position() + 8 <= listEnd && list.has(8)) {
                 std::string sub = list.fourCC();
@@ -111,7 +119,7 @@ platform::AnimatedPointer decodeAnimatedPointer(std::span<const uint8_t> file, A
                 auto data = list.bytesUpTo(subDeclared);
                 if (sub == "icon") {
                     if (icons.size() >= limits::kMaxPointerFrames)
-                        throw DecodeError("the animated pointer has more than " + std::to_string(limits::kMaxPointerFrames) + " frames");
+                        throw DecodeError(formatText(_("the animated pointer has more than %s frames"), { std::to_string(limits::kMaxPointerFrames) }));
                     icons.push_back(data);
                 }
                 if ((data.size() & 1) && list.has(1))
@@ -127,12 +135,12 @@ platform::AnimatedPointer decodeAnimatedPointer(std::span<const uint8_t> file, A
     }
 
     if (!haveHeader)
-        throw DecodeError("the animated pointer's header (anih) is missing");
+        throw DecodeError(_("the animated pointer's header (anih) is missing"));
     if (d.frames == 0 || d.frames > limits::kMaxPointerFrames || d.steps == 0 || d.steps > limits::kMaxPointerSteps)
         throw DecodeError(
-            "the animated pointer's header is damaged (" + std::to_string(d.frames) + " frames, " + std::to_string(d.steps) + " steps)");
+            formatText(_("the animated pointer's header is damaged (%1$s frames, %2$s steps)"), { std::to_string(d.frames), std::to_string(d.steps) }));
     if (icons.empty())
-        throw DecodeError("the animated pointer has no frames");
+        throw DecodeError(_("the animated pointer has no frames"));
 
     const size_t frames = std::min<size_t>(d.frames, icons.size());
     for (size_t i = 0; i < frames; ++i)
@@ -142,10 +150,10 @@ platform::AnimatedPointer decodeAnimatedPointer(std::span<const uint8_t> file, A
     if (haveSequence) {
         order.assign(d.sequence.begin(), d.sequence.begin() + std::min<size_t>(d.steps, d.sequence.size()));
         if (order.empty())
-            throw DecodeError("the animated pointer's sequence is empty");
+            throw DecodeError(_("the animated pointer's sequence is empty"));
         for (uint32_t index : order)
             if (index >= frames)
-                throw DecodeError("the animated pointer's sequence names frame " + std::to_string(index) + ", which does not exist");
+                throw DecodeError(formatText(_("the animated pointer's sequence names frame %s, which does not exist"), { std::to_string(index) }));
     } else {
         for (uint32_t i = 0; i < frames; ++i)
             order.push_back(i);
@@ -164,12 +172,12 @@ platform::AnimatedPointer loadAnimatedPointerFile(const std::string& path)
     try {
         auto found = findFile(path);
         if (!found)
-            throw DecodeError("the file does not exist");
+            throw DecodeError(_("the file does not exist"));
         return decodeAnimatedPointer(readWholeFile(*found, limits::kMaxPointerFileBytes));
     } catch (const DecodeError& e) {
-        throw std::runtime_error("Cannot load pointer \"" + path + "\": " + e.what());
+        throw std::runtime_error(cannotLoad(path, e.what()));
     } catch (const std::bad_alloc&) {
-        throw std::runtime_error("Cannot load pointer \"" + path + "\": there is not enough memory");
+        throw std::runtime_error(cannotLoad(path, _("there is not enough memory")));
     }
 }
 

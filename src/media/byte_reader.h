@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/translation.h"
+
 namespace media {
 
 // A file that cannot be decoded; what() says why, in words for the player ("the bitmap header is damaged").
@@ -23,7 +25,8 @@ public:
 
 class ByteReader {
 public:
-    explicit ByteReader(std::span<const uint8_t> data, const char* endsEarly = "the file ends too early")
+    // `endsEarly` is marked with N_(), and translated when it is said.
+    explicit ByteReader(std::span<const uint8_t> data, const char* endsEarly = N_("the file ends too early"))
         : data_(data)
         , endsEarly_(endsEarly)
     {
@@ -107,7 +110,7 @@ public:
     void seek(size_t position)
     {
         if (position > data_.size())
-            throw DecodeError(endsEarly_);
+            throw DecodeError(translated(endsEarly_));
         pos_ = position;
     }
 
@@ -115,7 +118,7 @@ private:
     void need(size_t n) const
     {
         if (n > remaining())
-            throw DecodeError(endsEarly_);
+            throw DecodeError(translated(endsEarly_));
     }
 
     std::span<const uint8_t> data_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/translation.h"
 #include "media/byte_reader.h"
 #include "media/dib.h"
 #include "media/limits.h"
@@ -26,16 +27,16 @@ struct Entry {
 
 std::vector<Entry> readDirectory(std::span<const uint8_t> file)
 {
-    ByteReader r(file, "the cursor file is cut short");
+    ByteReader r(file, N_("the cursor file is cut short"));
     if (file.empty())
-        throw DecodeError("the file is empty");
+        throw DecodeError(_("the file is empty"));
     uint16_t reserved = r.u16(), type = r.u16(), count = r.u16();
     if (reserved != 0 || (type != 1 && type != 2))
-        throw DecodeError("it is not a cursor or icon file");
+        throw DecodeError(_("it is not a cursor or icon file"));
     if (count == 0)
-        throw DecodeError("the cursor file holds no image");
+        throw DecodeError(_("the cursor file holds no image"));
     if (count > kMaxEntries || !r.has(size_t(count) * 16))
-        throw DecodeError("the cursor file's directory is damaged");
+        throw DecodeError(_("the cursor file's directory is damaged"));
     std::vector<Entry> entries;
     for (uint16_t i = 0; i < count; ++i) {
         Entry e;
@@ -54,7 +55,7 @@ std::vector<Entry> readDirectory(std::span<const uint8_t> file)
             e.hotY = bitsOrHotY;
         }
         if (offset < 6 + size_t(count) * 16 || offset >= file.size())
-            throw DecodeError("a cursor image lies outside the file");
+            throw DecodeError(_("a cursor image lies outside the file"));
         // The stored size is sometimes wrong; the image's own header says how much it needs.
         (void)size;
         e.data = file.subspan(offset);
@@ -66,7 +67,7 @@ std::vector<Entry> readDirectory(std::span<const uint8_t> file)
 void checkSize(int width, int height)
 {
     if (width < 1 || height < 1 || width > limits::kMaxPointerSide || height > limits::kMaxPointerSide)
-        throw DecodeError("a cursor image is larger than " + std::to_string(limits::kMaxPointerSide) + " pixels");
+        throw DecodeError(formatText(_("a cursor image is larger than %s pixels"), { std::to_string(limits::kMaxPointerSide) }));
 }
 
 platform::PointerImage decodePngImage(std::span<const uint8_t> data)
@@ -81,11 +82,11 @@ platform::PointerImage decodePngImage(std::span<const uint8_t> data)
 
 platform::PointerImage decodeDibImage(std::span<const uint8_t> data)
 {
-    ByteReader r(data, "a cursor image is cut short");
+    ByteReader r(data, N_("a cursor image is cut short"));
     const dib::Header h = dib::readHeader(r, true);
     checkSize(h.width, h.height);
     if (h.compression != dib::Rgb && h.compression != dib::BitFields)
-        throw DecodeError("a cursor image is compressed");
+        throw DecodeError(_("a cursor image is compressed"));
     std::vector<uint32_t> palette;
     if (h.bitCount <= 8)
         palette = dib::readPalette(r, h, dib::paletteEntries(h), r.remaining());

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/translation.h"
 #include "media/limits.h"
 
 namespace media::dib {
@@ -74,9 +75,9 @@ Header readHeader(ByteReader& r, bool heightHolds2Images)
     Header h;
     h.headerSize = r.u32();
     if (!knownHeaderSize(h.headerSize))
-        throw DecodeError("the bitmap header is damaged (unknown header size " + std::to_string(h.headerSize) + ")");
+        throw DecodeError(formatText(_("the bitmap header is damaged (unknown header size %s)"), { std::to_string(h.headerSize) }));
     if (!r.has(h.headerSize - 4))
-        throw DecodeError("the bitmap header is cut short");
+        throw DecodeError(_("the bitmap header is cut short"));
     int64_t width = 0, height = 0;
     if (h.coreHeader()) {
         width = r.u16();
@@ -105,11 +106,11 @@ Header readHeader(ByteReader& r, bool heightHolds2Images)
     r.seek(start + h.headerSize);
 
     if (h.os2v2() && h.compression == 3)
-        throw DecodeError("OS/2 Huffman-compressed bitmaps are not supported");
+        throw DecodeError(_("OS/2 Huffman-compressed bitmaps are not supported"));
     if (h.os2v2() && h.compression == 4)
-        throw DecodeError("OS/2 RLE24-compressed bitmaps are not supported");
+        throw DecodeError(_("OS/2 RLE24-compressed bitmaps are not supported"));
     if (h.compression == Jpeg || h.compression == Png)
-        throw DecodeError("bitmaps that hold JPEG or PNG data are not supported");
+        throw DecodeError(_("bitmaps that hold JPEG or PNG data are not supported"));
 
     switch (h.bitCount) {
     case 1:
@@ -121,25 +122,25 @@ Header readHeader(ByteReader& r, bool heightHolds2Images)
     case 32:
         break;
     case 64:
-        throw DecodeError("64-bit bitmaps are not supported");
+        throw DecodeError(_("64-bit bitmaps are not supported"));
     default:
-        throw DecodeError("the bitmap header is damaged (" + std::to_string(h.bitCount) + " bits per pixel)");
+        throw DecodeError(formatText(_("the bitmap header is damaged (%s bits per pixel)"), { std::to_string(h.bitCount) }));
     }
     switch (h.compression) {
     case Rgb:
         break;
     case Rle8:
         if (h.bitCount != 8)
-            throw DecodeError("the bitmap header is damaged (RLE8 needs 8 bits per pixel)");
+            throw DecodeError(_("the bitmap header is damaged (RLE8 needs 8 bits per pixel)"));
         break;
     case Rle4:
         if (h.bitCount != 4)
-            throw DecodeError("the bitmap header is damaged (RLE4 needs 4 bits per pixel)");
+            throw DecodeError(_("the bitmap header is damaged (RLE4 needs 4 bits per pixel)"));
         break;
     case BitFields:
     case AlphaBitFields:
         if (h.bitCount != 16 && h.bitCount != 32)
-            throw DecodeError("the bitmap header is damaged (bit fields need 16 or 32 bits per pixel)");
+            throw DecodeError(_("the bitmap header is damaged (bit fields need 16 or 32 bits per pixel)"));
         if (h.headerSize == 40) {
             h.masks[0] = r.u32();
             h.masks[1] = r.u32();
@@ -149,7 +150,7 @@ Header readHeader(ByteReader& r, bool heightHolds2Images)
         }
         break;
     default:
-        throw DecodeError("the bitmap's compression " + std::to_string(h.compression) + " is unknown");
+        throw DecodeError(formatText(_("the bitmap's compression %s is unknown"), { std::to_string(h.compression) }));
     }
     if (h.compression == Rgb) {
         if (h.bitCount == 16) {
@@ -160,7 +161,7 @@ Header readHeader(ByteReader& r, bool heightHolds2Images)
     }
 
     if (width <= 0)
-        throw DecodeError("the bitmap's width " + std::to_string(width) + " is invalid");
+        throw DecodeError(formatText(_("the bitmap's width %s is invalid"), { std::to_string(width) }));
     if (height < 0) {
         h.topDown = true;
         height = -height;
@@ -168,10 +169,10 @@ Header readHeader(ByteReader& r, bool heightHolds2Images)
     if (heightHolds2Images)
         height /= 2;
     if (height == 0)
-        throw DecodeError("the bitmap's height is 0");
+        throw DecodeError(_("the bitmap's height is 0"));
     if (width > limits::kMaxPictureSide || height > limits::kMaxPictureSide
         || uint64_t(width) * uint64_t(height) > limits::kMaxPicturePixels)
-        throw DecodeError("the bitmap is too large (" + std::to_string(width) + " x " + std::to_string(height) + " pixels)");
+        throw DecodeError(formatText(_("the bitmap is too large (%1$s x %2$s pixels)"), { std::to_string(width), std::to_string(height) }));
     h.width = int(width);
     h.height = int(height);
     return h;
@@ -245,7 +246,7 @@ toolkit::Bitmap decodePixels(
     // Indexes beyond the colour table show black.
     std::vector<uint32_t> pal(palette.begin(), palette.begin() + std::min<size_t>(palette.size(), 256));
     if (h.bitCount <= 8 && pal.empty())
-        throw DecodeError("the bitmap's colour table is missing");
+        throw DecodeError(_("the bitmap's colour table is missing"));
     pal.resize(256, 0xFF000000u);
 
     if (h.compression == Rle8 || h.compression == Rle4)
@@ -254,7 +255,7 @@ toolkit::Bitmap decodePixels(
     const uint64_t stride = rowBytes(h.width, h.bitCount);
     const uint64_t lastRow = (uint64_t(h.width) * h.bitCount + 7) / 8;
     if (data.size() < stride * uint64_t(h.height - 1) + lastRow)
-        throw DecodeError("the bitmap's pixel data are cut short");
+        throw DecodeError(_("the bitmap's pixel data are cut short"));
 
     // Every pixel of every row is written below.
     toolkit::Bitmap out = toolkit::Bitmap::unfilled(h.width, h.height, options.memory);

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "base/ascii.h"
+#include "base/translation.h"
 #include "media/byte_reader.h"
 
 namespace media {
@@ -113,11 +114,12 @@ OpenFile openFileForReading(const std::string& resolvedPath)
 {
     int fd = ::open(resolvedPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw DecodeError(std::string("the file cannot be opened (") + std::strerror(errno) + ")");
+        // TRANSLATORS: %s is the system's reason, such as "Permission denied".
+        throw DecodeError(formatText(_("the file cannot be opened (%s)"), { std::strerror(errno) }));
     struct stat st { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw DecodeError("the file cannot be read");
+        throw DecodeError(_("the file cannot be read"));
     }
     return { fd, static_cast<uint64_t>(st.st_size) };
 }
@@ -127,7 +129,7 @@ FileBytes readWholeFile(const std::string& resolvedPath, size_t maxBytes, toolki
     auto [fd, size] = openFileForReading(resolvedPath);
     std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
     if (size > maxBytes)
-        throw DecodeError("the file is too large (" + std::to_string(size) + " bytes)");
+        throw DecodeError(formatText(_("the file is too large (%s bytes)"), { std::to_string(size) }));
     FileBytes bytes(static_cast<size_t>(size), std::move(memory));
     size_t done = 0;
     while (done < bytes.size()) {
@@ -135,7 +137,7 @@ FileBytes readWholeFile(const std::string& resolvedPath, size_t maxBytes, toolki
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw DecodeError("the file cannot be read");
+            throw DecodeError(_("the file cannot be read"));
         done += static_cast<size_t>(n);
     }
     return bytes;

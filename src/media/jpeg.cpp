@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "base/translation.h"
 #include "media/byte_reader.h"
 #include "media/exif.h"
 #include "media/file_lookup.h"
@@ -31,7 +32,7 @@ public:
         stream_ = fdopen(file.descriptor, "rb");
         if (!stream_) {
             ::close(file.descriptor);
-            throw DecodeError("the file cannot be read");
+            throw DecodeError(_("the file cannot be read"));
         }
         std::setvbuf(stream_, nullptr, _IOFBF, 64 << 10);
     }
@@ -120,9 +121,9 @@ const char* checkHeader(Session& s, std::FILE* stream)
     jpeg_read_header(&s.cinfo, TRUE);
     const jpeg_decompress_struct& c = s.cinfo;
     if (c.data_precision != 8)
-        return "JPEG files with more than 8 bits per sample are not supported";
+        return _("JPEG files with more than 8 bits per sample are not supported");
     if (tooLarge(c))
-        return "the picture is too large";
+        return _("the picture is too large");
     switch (c.jpeg_color_space) {
     case JCS_GRAYSCALE:
     case JCS_YCbCr:
@@ -131,16 +132,16 @@ const char* checkHeader(Session& s, std::FILE* stream)
     case JCS_YCCK:
         break;
     default:
-        return "the JPEG colour space is not supported";
+        return _("the JPEG colour space is not supported");
     }
     for (int i = 0; i < c.comps_in_scan; ++i) {
         const int table = c.cur_comp_info[i]->quant_tbl_no; // 4 bits in the file; libjpeg checks it only later
         if (table < 0 || table >= NUM_QUANT_TBLS || c.quant_tbl_ptrs[table] == nullptr)
-            return "a quantization table of the JPEG file is missing";
+            return _("a quantization table of the JPEG file is missing");
     }
     for (int i = 0; i < NUM_HUFF_TBLS; ++i)
         if (!huffmanTableSound(c.dc_huff_tbl_ptrs[i], true) || !huffmanTableSound(c.ac_huff_tbl_ptrs[i], false))
-            return "a Huffman table of the JPEG file is damaged";
+            return _("a Huffman table of the JPEG file is damaged");
     return "";
 }
 
@@ -200,11 +201,11 @@ private:
 std::shared_ptr<const toolkit::Graphic> load(std::unique_ptr<JpegInput> input, toolkit::PixelAllocator memory)
 {
     if (input->size() == 0)
-        throw DecodeError("the file is empty");
+        throw DecodeError(_("the file is empty"));
     uint8_t start[2] = {};
     std::rewind(input->stream());
     if (std::fread(start, 1, 2, input->stream()) != 2 || start[0] != 0xFF || start[1] != 0xD8)
-        throw DecodeError("it is not a JPEG file");
+        throw DecodeError(_("it is not a JPEG file"));
     auto session = std::make_unique<Session>();
     jpeg::prepare(*session);
     const char* reason = checkHeader(*session, input->stream());
@@ -214,7 +215,8 @@ std::shared_ptr<const toolkit::Graphic> load(std::unique_ptr<JpegInput> input, t
     const int orientation = text.empty() ? orientationOf(session->cinfo) : 1;
     jpeg_destroy_decompress(&session->cinfo);
     if (libjpegSaid)
-        throw DecodeError("the JPEG data are damaged or not supported (libjpeg: " + text + ")");
+        // TRANSLATORS: %s is libjpeg's own message, in English.
+        throw DecodeError(formatText(_("the JPEG data are damaged or not supported (libjpeg: %s)"), { text }));
     if (!text.empty())
         throw DecodeError(text);
     return std::make_shared<JpegGraphic>(std::move(input), stored, orientation, std::move(memory));

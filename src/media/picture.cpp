@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/ascii.h"
+#include "base/translation.h"
 #include "media/bmp.h"
 #include "media/byte_reader.h"
 #include "media/file_lookup.h"
@@ -18,6 +19,14 @@ namespace {
 
 using Loaded = std::shared_ptr<const toolkit::Graphic>;
 
+std::string cannotLoad(const std::string& path, const char* reason)
+{
+    // TRANSLATORS: an error box. %1$s is a picture file of the game's or of the family's own (a
+    // background), %2$s the reason, one of the texts that start in lower case, such as "the file
+    // is empty"; where your language starts a sentence after a colon with a capital, so do they.
+    return formatText(_("Cannot load picture \"%1$s\": %2$s"), { path, reason });
+}
+
 } // namespace
 
 Loaded loadPictureFile(const std::string& path, toolkit::PixelAllocator memory)
@@ -26,18 +35,18 @@ Loaded loadPictureFile(const std::string& path, toolkit::PixelAllocator memory)
         const bool bmp = ascii::endsWithIgnoringCase(path, ".bmp");
         const bool jpeg = ascii::endsWithIgnoringCase(path, ".jpg") || ascii::endsWithIgnoringCase(path, ".jpeg");
         if (!bmp && !jpeg)
-            throw DecodeError("only .bmp, .jpg and .jpeg files are pictures");
+            throw DecodeError(_("only .bmp, .jpg and .jpeg files are pictures"));
         auto found = findFile(path);
         if (!found)
-            throw DecodeError("the file does not exist");
+            throw DecodeError(_("the file does not exist"));
         if (bmp)
             return std::make_shared<toolkit::BitmapGraphic>(decodeBmp(readWholeFile(*found, limits::kMaxPictureFileBytes, memory), memory));
         // A JPEG keeps its file open, and reads it when first drawn, at the size it is drawn at.
         return loadJpegFile(*found, std::move(memory));
     } catch (const DecodeError& e) {
-        throw std::runtime_error("Cannot load picture \"" + path + "\": " + e.what());
+        throw std::runtime_error(cannotLoad(path, e.what()));
     } catch (const std::bad_alloc&) {
-        throw std::runtime_error("Cannot load picture \"" + path + "\": there is not enough memory");
+        throw std::runtime_error(cannotLoad(path, _("there is not enough memory")));
     }
 }
 

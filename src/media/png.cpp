@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/translation.h"
 #include "media/byte_reader.h"
 
 namespace media {
@@ -26,7 +27,7 @@ void readBytes(png_structp png, png_bytep out, size_t length)
 {
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
     if (length > source->data.size() - source->at)
-        png_error(png, "the image is cut short");
+        png_error(png, _("the image is cut short"));
     std::memcpy(out, source->data.data() + source->at, length);
     source->at += length;
 }
@@ -64,7 +65,7 @@ bool readPixels(png_structp png, png_infop info, Source& source, int maxSide, to
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(width) * 4)
-        png_error(png, "unexpected pixel layout");
+        png_error(png, _("unexpected pixel layout"));
     bitmap = toolkit::Bitmap::unfilled(int(width), int(height));
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
@@ -83,7 +84,7 @@ toolkit::Bitmap decodePng(std::span<const uint8_t> data, int maxSide)
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        throw DecodeError("there is not enough memory for the PNG image");
+        throw DecodeError(_("there is not enough memory for the PNG image"));
     }
     // No text, colour profile or other extra chunk may take more than a megabyte.
     png_set_chunk_malloc_max(png, 1u << 20);
@@ -93,9 +94,10 @@ toolkit::Bitmap decodePng(std::span<const uint8_t> data, int maxSide)
     const bool read = readPixels(png, info, source, maxSide, bitmap, rows, tooLarge);
     png_destroy_read_struct(&png, &info, nullptr);
     if (tooLarge)
-        throw DecodeError("the PNG image is larger than " + std::to_string(maxSide) + " pixels");
+        throw DecodeError(formatText(_("the PNG image is larger than %s pixels"), { std::to_string(maxSide) }));
     if (!read)
-        throw DecodeError(std::string("the PNG image is damaged (") + source.message + ")");
+        // TRANSLATORS: %s is libpng's own message, in English, or the one just above.
+        throw DecodeError(formatText(_("the PNG image is damaged (%s)"), { source.message }));
     return bitmap;
 }
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "base/ascii.h"
+#include "base/translation.h"
 #include "media/file_lookup.h"
 
 namespace media {
@@ -31,11 +32,14 @@ std::unique_ptr<std::vector<uint8_t>> LoadWaveFile(const std::string& path)
 
     int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw std::runtime_error("Cannot open file \"" + path + "\". " + std::strerror(errno));
+        // TRANSLATORS: an error box. %1$s is a sound file of the game's or of the family's own, %2$s
+        // the system's reason, such as "Permission denied".
+        throw std::runtime_error(formatText(_("Cannot open file \"%1$s\". %2$s"), { path, std::strerror(errno) }));
     FileCloser closer { fd }; // closed in every case
     struct stat st { };
     if (::fstat(fd, &st) != 0)
-        throw std::runtime_error("Cannot read the size of file \"" + path + "\". " + std::strerror(errno));
+        // TRANSLATORS: an error box, as the one above.
+        throw std::runtime_error(formatText(_("Cannot read the size of file \"%1$s\". %2$s"), { path, std::strerror(errno) }));
     if (st.st_size <= 0)
         return nullptr; // a buffer of size 0 is no buffer
 

@@ -6,13 +6,13 @@
 #include <functional>
 
 #include "toolkit/canvas.h"
+#include "toolkit/message_box.h"
 #include "toolkit/text.h"
 
 namespace toolkit {
 
 namespace {
 
-constexpr unsigned IconMask = 0x00F0;
 constexpr unsigned IconQuestion = 0x0020;
 
 // Shapes are signed distance functions in pixel units (negative inside); coverage comes from the
@@ -92,7 +92,7 @@ void paintMask(Bitmap& bitmap, const Bitmap& mask, int left, int top, uint32_t c
 
 Bitmap drawDialogIcon(unsigned flags, int size, TextRenderer& text)
 {
-    const unsigned icon = flags & IconMask;
+    const unsigned icon = flags & box::IconMask;
     if (icon == 0 || size <= 0)
         return {};
     Bitmap bitmap(size, size, 0);

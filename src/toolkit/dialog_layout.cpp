@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 
+#include "base/translation.h"
 #include "toolkit/canvas.h"
 #include "toolkit/dialog_icons.h"
+#include "toolkit/message_box.h"
 
 namespace toolkit {
 
@@ -32,6 +35,35 @@ int averageCharWidth(TextRenderer& renderer, const Font& font)
 {
     static constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     return std::max(1, int(std::lround(double(renderer.textWidth(font, letters)) / double(letters.size()))));
+}
+
+// A line wider than `room` broken at its blanks into lines that fit, as far as its words allow: a
+// word wider than the room stands on a line of its own. A line with tab stops is laid out by its
+// writer and stays whole.
+void wrapLine(TextRenderer& renderer, const Font& font, std::string_view line, int room, std::vector<std::string_view>& lines)
+{
+    if (line.find('\t') != std::string_view::npos || renderer.textWidth(font, line) <= room) {
+        lines.push_back(line);
+        return;
+    }
+    while (!line.empty()) {
+        // The longest run of whole words that fits, at least one word.
+        size_t end = line.find(' ', line.find_first_not_of(' '));
+        for (size_t next = end; next != std::string_view::npos;) {
+            next = line.find(' ', next + 1);
+            const size_t candidate = next == std::string_view::npos ? line.size() : next;
+            if (renderer.textWidth(font, line.substr(0, candidate)) > room)
+                break;
+            end = candidate;
+        }
+        if (end == std::string_view::npos || end >= line.size()) {
+            lines.push_back(line);
+            return;
+        }
+        lines.push_back(line.substr(0, end));
+        line.remove_prefix(end);
+        line.remove_prefix(std::min(line.size(), line.find_first_not_of(' ')));
+    }
 }
 
 } // namespace
@@ -100,8 +132,14 @@ DialogLayout layoutDialog(TextRenderer& renderer, const std::string& caption, co
     layout.tabWidth = 8 * averageCharWidth(renderer, font);
 
     // The text, line by line; a tab moves on to the next tab stop, measured from the text's left edge.
+    // The error box shows texts nobody laid out for it (a file's name, a library's reason): a line
+    // wider than five eighths of the screen wraps at its blanks. The game's own boxes keep their
+    // lines as their texts break them.
+    const int room = (flags & box::IconMask) == box::IconError ? std::max(minimumWidth, screen.width * 5 / 8) : INT_MAX;
+    std::vector<std::string_view> lines;
+    for (const std::string_view line : splitLines(text))
+        wrapLine(renderer, font, line, room, lines);
     int textWidth = 0;
-    const std::vector<std::string_view> lines = splitLines(text);
     for (size_t line = 0; line < lines.size(); ++line) {
         int x = 0;
         int column = 0;
@@ -133,7 +171,8 @@ DialogLayout layoutDialog(TextRenderer& renderer, const std::string& caption, co
     layout.icon = drawDialogIcon(flags, iconSize, renderer);
     const int iconWidth = layout.icon.empty() ? 0 : iconSize + iconGap;
     layout.caption = renderer.renderLine(font, caption);
-    layout.okLabel = renderer.renderLine(font, "OK");
+    // TRANSLATORS: the button that closes every box of the game; a word as short as "OK".
+    layout.okLabel = renderer.renderLine(font, C_("button", "OK"));
 
     // The icon stands level with the first line that has something on it, so blank lines above the
     // message keep the room they make; a short text stands level with the icon's middle instead.

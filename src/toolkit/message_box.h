@@ -23,6 +23,7 @@ constexpr unsigned IconError = 0x0010;
 constexpr unsigned IconWarning = 0x0030;
 constexpr unsigned IconInformation = 0x0040;
 constexpr unsigned SystemModal = 0x1000;
+constexpr unsigned IconMask = 0x00F0; // the bits that choose the icon
 } // namespace box
 
 class MessageDialog final : public InputReceiver {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/translation.h"
 
 namespace toolkit {
 
@@ -55,7 +56,7 @@ FontLocator::~FontLocator() { release(); }
 FcConfig* FontLocator::configuration()
 {
     if (!config_ && !(config_ = FcInitLoadConfigAndFonts()))
-        throw std::runtime_error("Cannot read the font configuration (fontconfig)");
+        throw std::runtime_error(_("Cannot read the font configuration (fontconfig)"));
     return config_;
 }
 
@@ -120,7 +121,8 @@ const FontFace& FontLocator::find(const std::string& family, bool bold)
     if (!face)
         face = match("sans-serif", bold, false);
     if (!face)
-        throw std::runtime_error("No font found for \"" + family + "\": no scalable font is installed");
+        // TRANSLATORS: %s is the name of a font family, such as "DejaVu Sans".
+        throw std::runtime_error(formatText(_("No font found for \"%s\": no scalable font is installed"), { family }));
     return found_.emplace(key, std::move(*face)).first->second;
 }
 

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/translation.h"
+
 namespace toolkit {
 
 namespace {
@@ -35,7 +37,8 @@ constexpr size_t kKeptGlyphBytes = 4u << 20;
 GlyphLibrary::GlyphLibrary()
 {
     if (const FT_Error error = FT_Init_FreeType(&library_))
-        throw std::runtime_error("Cannot start the font renderer: " + describe(error));
+        // TRANSLATORS: %s is FreeType's own message, in English.
+        throw std::runtime_error(formatText(_("Cannot start the font renderer: %s"), { describe(error) }));
 }
 
 GlyphLibrary::~GlyphLibrary()
@@ -47,10 +50,12 @@ GlyphFace::GlyphFace(const GlyphLibrary& library, const std::string& file, int i
     : embolden_(embolden)
 {
     if (const FT_Error error = FT_New_Face(library.handle(), file.c_str(), index, &face_))
-        throw std::runtime_error("Cannot open the font \"" + file + "\": " + describe(error));
+        // TRANSLATORS: %1$s is a font file, %2$s FreeType's own message, in English.
+        throw std::runtime_error(formatText(_("Cannot open the font \"%1$s\": %2$s"), { file, describe(error) }));
     if (const FT_Error error = FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixelHeight))) {
         FT_Done_Face(face_);
-        throw std::runtime_error("Cannot size the font \"" + file + "\": " + describe(error));
+        // TRANSLATORS: %1$s is a font file, %2$s FreeType's own message, in English.
+        throw std::runtime_error(formatText(_("Cannot size the font \"%1$s\": %2$s"), { file, describe(error) }));
     }
     kerns_ = FT_HAS_KERNING(face_);
     if (FT_IS_SCALABLE(face_)) {

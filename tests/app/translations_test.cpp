@@ -12,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "app/translation.h"
+#include "game/media_folder.h"
 #include "support/game_driver.h"
 #include "toolkit/dialog_layout.h"
 #include "toolkit/message_box.h"
@@ -200,6 +201,8 @@ void expectWhole(toolkit::TextRenderer& text, const toolkit::MessageDialog& box,
     EXPECT_LT(layout.box.width, screen.width) << "a box as wide as the screen is cut";
     EXPECT_LE(layout.captionAt.x + layout.caption.width, layout.titleBar.right());
     EXPECT_TRUE(text.drawsAll(layout.font, box.caption()));
+    EXPECT_LE(layout.okLabel.width + 4 * layout.lineWidth, layout.okButton.width) << "the OK button's word fits inside its border";
+    EXPECT_TRUE(text.drawsAll(layout.font, C_("button", "OK")));
     std::set<int> columnOne;
     std::string keys; // the key column's texts and where they end, for the message
     for (const auto& run : layout.runs) {
@@ -280,6 +283,26 @@ TEST_F(TranslatedGame, EveryLanguagesTextsFitTheirPlacesAndFontsAtScaleOneAndTwo
             game.runFor(100);
             EXPECT_EQ(game.exitCode(), 0);
         }
+}
+
+// An error raised deep in the picture decoder reaches the family in their language, the file's
+// name as it is, in a box that holds it whole.
+TEST_F(TranslatedGame, TheErrorBoxOfADamagedBackgroundSpeaksTheChosenLanguage)
+{
+    useMessageLanguage("de", HENNIX_TEST_LOCALE);
+    MediaFolder media;
+    media.write("#_background1.bmp", std::string("BM123"));
+    GameOptions options;
+    options.programPath = media.programPath();
+    GameDriver game(options);
+    game.runFor(10);
+
+    ASSERT_NE(game.box(), nullptr);
+    EXPECT_EQ(game.box()->text(), "Das Bild „" + media.path() + "/#_background1.bmp“ kann nicht geladen werden: Die Bitmap-Datei ist unvollständig.");
+    expectWhole(game.application().text(), *game.box(), { 1024, 768 });
+    game.answerBox();
+    game.runFor(10);
+    EXPECT_EQ(game.box(), nullptr);
 }
 
 TEST_F(TranslatedGame, EnglishAndTheCLocaleKeepTheGamesOwnTexts)

@@ -144,6 +144,39 @@ TEST_F(MessageDialogTest, BoxFitsItsText)
     EXPECT_LE(layout.captionAt.x + layout.caption.width, layout.titleBar.right());
 }
 
+// An error names a file and a reason nobody laid out for the box: in the error box a line wider
+// than five eighths of the screen breaks at its blanks, words and file names whole, and the box
+// keeps to that width.
+TEST_F(MessageDialogTest, ALongErrorLineWrapsAtItsBlanks)
+{
+    const std::string path = "/home/family/.local/share/hennix/#_Background1.bmp";
+    const std::string error = "Cannot load picture \"" + path + "\": the bitmap header is damaged (bit fields need 16 or 32 bits per pixel). "
+        + "Cannot load picture \"" + path + "\": the bitmap header is damaged.";
+    for (const Size screen : { Size { 1024, 768 }, Size { 2048, 1536 }, Size { 800, 600 } }) {
+        SCOPED_TRACE(screen.width);
+        const MessageDialog dialog(text(), errorCaption, error, box::IconError, screen);
+        const DialogLayout& layout = dialog.layout();
+        ASSERT_GE(layout.runs.size(), 2u);
+        std::string joined;
+        for (const DialogLayout::TextRun& run : layout.runs) {
+            SCOPED_TRACE(run.text);
+            EXPECT_EQ(run.line, int(&run - layout.runs.data()));
+            EXPECT_LE(run.mask.width, screen.width * 5 / 8);
+            EXPECT_NE(run.text.front(), ' ');
+            EXPECT_NE(run.text.back(), ' ');
+            joined += (joined.empty() ? "" : " ") + run.text;
+        }
+        EXPECT_EQ(joined, error) << "broken at blanks only, nothing lost";
+        EXPECT_LE(layout.textArea.width, screen.width * 5 / 8);
+    }
+    // A single word wider than the room keeps its own line; the game's own boxes keep their lines
+    // as their texts break them.
+    const MessageDialog word(text(), errorCaption, "x " + std::string(120, 'W') + " y", box::IconError, { 800, 600 });
+    ASSERT_EQ(word.layout().runs.size(), 3u);
+    EXPECT_EQ(word.layout().runs[1].text, std::string(120, 'W'));
+    EXPECT_EQ(MessageDialog(text(), errorCaption, error, box::IconInformation, { 800, 600 }).layout().runs.size(), 1u);
+}
+
 TEST_F(MessageDialogTest, KeysThatCloseTheBox)
 {
     const std::pair<uint16_t, bool> keys[] = {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/sdl_backend.h"
 
+#include "base/translation.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/signals.h"
 
@@ -36,7 +37,8 @@ std::unique_ptr<Platform> makeSdlPlatform(const DisplayChoice& choice, InstanceG
 
 namespace {
 
-constexpr const char* noDisplay = "cannot open the display: no X11 or Wayland display could be reached";
+// TRANSLATORS: printed after "hennix: " when the game is started outside a desktop.
+constexpr const char* noDisplay = N_("cannot open the display: no X11 or Wayland display could be reached");
 
 // Sets SDL up and opens the display; throws std::runtime_error with a one-line reason when there is none.
 DisplaySystem openVideo(const DisplayChoice& choice) {
@@ -67,20 +69,21 @@ DisplaySystem openVideo(const DisplayChoice& choice) {
         return value && *value;
     };
     if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) {
-        throw std::runtime_error(noDisplay);
+        throw std::runtime_error(_(noDisplay));
     }
     // The display system the user asked for, else SDL's own order.
     if (choice.backend != VideoBackend::Automatic) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, choice.backend == VideoBackend::X11 ? "x11" : "wayland", SDL_HINT_OVERRIDE);
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
+        // TRANSLATORS: printed after "hennix: "; %s is SDL's own message, in English.
+        throw std::runtime_error(formatText(_("cannot open the display: %s"), { SDL_GetError() }));
     }
     // Without a display SDL falls back to drawing into memory; only a test asks for that by name.
     const DisplaySystem display = displaySystemInUse();
     if (display == DisplaySystem::Other && !isSet("SDL_VIDEODRIVER")) {
         SDL_Quit();
-        throw std::runtime_error(noDisplay);
+        throw std::runtime_error(_(noDisplay));
     }
     SDL_StopTextInput();  // key codes only; no input method
     return display;

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "base/translation.h"
+
 namespace platform {
 namespace {
 
@@ -196,7 +198,8 @@ void SoundPlayer::audioDown() {
 void SoundPlayer::sayNoSound() {
     if (!noSoundSaid_) {
         noSoundSaid_ = true;
-        std::fprintf(stderr, "hennix: no sound (%s)\n", SDL_GetError());
+        // TRANSLATORS: printed after "hennix: " when no sound device opens; %s is SDL's own message.
+        std::fprintf(stderr, "hennix: %s\n", formatText(_("no sound (%s)"), { SDL_GetError() }).c_str());
     }
 }
 
