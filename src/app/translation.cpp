@@ -46,8 +46,10 @@ void useMessageLanguage(const std::string& letterLanguage, const std::string& lo
     setenv("LANGUAGE", catalogue.empty() ? "C" : catalogue.c_str(), 1);
     if (!localeFolder.empty())
         bindtextdomain(kTranslationDomain, localeFolder.c_str());
-    // UTF-8 whatever the character type locale is, which stays C.
+    // UTF-8 whatever the character type locale is, which stays C. The C library's own messages
+    // (strerror's, inside some of ours) too: in C it would turn their letters outside ASCII into '?'.
     bind_textdomain_codeset(kTranslationDomain, "UTF-8");
+    bind_textdomain_codeset("libc", "UTF-8");
     ++_nl_msg_cat_cntr;
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -303,6 +305,20 @@ TEST_F(TranslatedGame, TheErrorBoxOfADamagedBackgroundSpeaksTheChosenLanguage)
     game.answerBox();
     game.runFor(10);
     EXPECT_EQ(game.box(), nullptr);
+}
+
+// The system's reason inside an error ("the file cannot be opened (%s)") comes from the C library,
+// translated where its catalogues are installed: its letters stay whole although the character
+// type locale stays C.
+TEST_F(TranslatedGame, TheSystemsReasonsKeepTheirLetters)
+{
+    for (const char* language : { "tr", "de", "fr", "cs" }) {
+        useMessageLanguage(language, HENNIX_TEST_LOCALE);
+        for (const int error : { ENOENT, EACCES, EFBIG, EISDIR }) {
+            const std::string reason = std::strerror(error);
+            EXPECT_EQ(reason.find('?'), std::string::npos) << language << ": " << reason;
+        }
+    }
 }
 
 TEST_F(TranslatedGame, EnglishAndTheCLocaleKeepTheGamesOwnTexts)
