@@ -237,6 +237,32 @@ TEST_F(BallTest, CaughtHenBecomesAHarmlessBallUntilTheBallsAreArmed)
     EXPECT_EQ(state().Lives, 2);
 }
 
+// A child who caught a hen goes back over its ball at once, from bare ground and with a letter:
+// a ball not yet armed costs nothing, counts nothing and makes no sound.
+TEST_F(BallTest, AFreshBallTouchedAgainBeforeItIsArmedCostsNothing)
+{
+    Picture* hen = reachableHen();
+    ASSERT_TRUE(hen);
+    moveOnto(*hen, true);
+    ASSERT_EQ(hen->hint(), "");
+    const size_t soundsAfterCatch = sounds();
+    for (int again = 0; again < 3; ++again) {
+        game.runFor(300);
+        moveOnto(*hen, true);
+    }
+    const auto* label = dynamic_cast<const Label*>(form().findComponent("Label" + hen->name().substr(5)));
+    ASSERT_TRUE(label);
+    game.keyDown(vk::letter(label->caption()[0]));
+    settle(game);
+    EXPECT_EQ(state().Lives, 3);
+    EXPECT_TRUE(form().Tavro1->visible());
+    EXPECT_TRUE(form().Tavro2->visible());
+    EXPECT_FALSE(form().VogelDust->visible());
+    EXPECT_EQ(state().HensLeft, 7);
+    EXPECT_EQ(sounds(), soundsAfterCatch);
+    EXPECT_FALSE(hen->enabled()) << "armed early";
+}
+
 TEST_F(BallTest, EveryCatchPutsOffArmingTheBalls)
 {
     Picture* first = reachableHen();
