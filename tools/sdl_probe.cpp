@@ -132,8 +132,9 @@ int run(Platform& platform, int argc, char** argv) {
                 std::printf("%s %s %d %d\n", event.type == Event::Type::ButtonDown ? "down" : "up",
                             buttonName(event.button), event.x, event.y);
                 break;
-            case Event::Type::Close:
-                std::printf("close\n");
+            case Event::Type::CloseRequest:
+            case Event::Type::End:
+                std::printf("%s\n", event.type == Event::Type::End ? "end" : "close request");
                 std::fflush(stdout);
                 platform.exitProcess(0);
                 break;  // not reached

@@ -133,6 +133,8 @@ public:
     void screenChanged();
     void StartTimerTimer(Timer& Sender);
     void ApplicationEvents1Deactivate();
+    // The desktop asks to close the window: refused while the game owns the desktop.
+    void FormCloseQuery(Element* Sender, bool& CanClose);
     void hideTaskBarExecute();
     void showTaskBarExecute();
     void hideAndEndExecute();

@@ -24,7 +24,9 @@ struct GameState {
     bool LevelChangeBusy = false;
     bool BounceMode = false;      // hens bounce off the side edges instead of wrapping
     int BorderStrips = 0;         // strips of window colour uncovered around the background: left, right, top, bottom
-    bool KeepInFront = true;      // bring the window back when another program takes the focus
+    // The game owns the desktop: its window comes back when another program takes the focus, and
+    // no close request from the desktop ends it.
+    bool KeepInFront = true;
     int StartKeyCount = 0;        // presses of Esc, Return and Space since program start
     int TouchCount = 0;           // the touch gate: calls of the touch handler since it was last opened
     std::string AppDir;           // the program's folder, lower case

@@ -222,6 +222,7 @@ void TGameForm::bindEvents()
     onCreate = [this](Form&) { FormCreate(nullptr); };
     onDestroy = [this](Form&) { FormDestroy(nullptr); };
     onScreenChange = [this](Form&) { screenChanged(); };
+    onCloseQuery = [this](Form&, bool& canClose) { FormCloseQuery(nullptr, canClose); };
     onKeyDown = [this](Form&, uint16_t& key) { FormKeyDown(key); };
     onMouseMove = [this](Form&, int x, int y) { FormMouseMove(x, y); };
     onMouseUp = [this](Form&, MouseButton button, int x, int y) { FormMouseUp(button, x, y); };

@@ -152,6 +152,13 @@ void TGameForm::ApplicationEvents1Deactivate()
     application().restore();
 }
 
+// A desktop may turn a shortcut into a close request (GNOME through Xwayland does so with Alt+F4,
+// which is the game's own key and never closes its window), and a child mashing keys finds it.
+// So while the game owns the desktop only its own end closes it; a signal or the end of the
+// session still does (they are no close request). Once the quit sequence has begun the desktop is
+// being given back, and a close request ends the game at once.
+void TGameForm::FormCloseQuery(Element*, bool& CanClose) { CanClose = !state.KeepInFront; }
+
 // There is no task bar to hide: hiding it stands for locking the desktop, showing it for letting go.
 void TGameForm::hideTaskBarExecute() { application().platform().lockDesktop(true); }
 

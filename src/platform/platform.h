@@ -71,7 +71,12 @@ struct Event {
         ButtonDown,   // button, x, y
         ButtonUp,     // button, x, y
         KeyDown,      // key (virtual-key code), also for every auto-repeat
-        Close,        // the window is closed from outside or the process got SIGTERM/SIGINT/SIGHUP
+        // The desktop asks to close the window: its close button, or a shortcut it turns into a
+        // close request (Alt+F4 on GNOME). The program decides whether it ends.
+        CloseRequest,
+        // The process must end: it got SIGTERM, SIGINT or SIGHUP, or the display's connection is
+        // gone (the session ended).
+        End,
         Deactivate,   // another program's window became active
         Activate,     // our window became active again
         Expose,       // the window contents were lost and must be drawn again

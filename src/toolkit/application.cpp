@@ -236,8 +236,16 @@ void Application::dispatchInput(const Event& event)
         if (receiver)
             guarded([&] { receiver->keyDown(event.key); });
         break;
-    case Event::Type::Close:
-        // Closed from outside, or asked to end by a signal: the same road as the game's own end.
+    case Event::Type::CloseRequest: {
+        bool canClose = true;
+        if (form && form->onCloseQuery)
+            guarded([&] { form->onCloseQuery(*form, canClose); });
+        // Closed from outside: the same road as the game's own end.
+        if (canClose)
+            platform_.exitProcess(0);
+        break;
+    }
+    case Event::Type::End:
         platform_.exitProcess(0);
         break;
     case Event::Type::Deactivate:

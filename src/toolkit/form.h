@@ -73,6 +73,8 @@ public:
     std::function<void(Form&, Element* entered)> onMouseEnter;
     // The monitors changed: the screen may have another size now.
     std::function<void(Form&)> onScreenChange;
+    // The desktop asks to close the window: the program ends unless the handler clears canClose.
+    std::function<void(Form&, bool& canClose)> onCloseQuery;
 
     // Runs onCreate; an error leaving it goes to the standard error box and the window stays.
     void create();

@@ -162,7 +162,7 @@ TEST(StartupTest, EveryWayTheProcessEndsGivesTheDesktopBackWithExitCodeZero)
         const char* name;
         std::function<void(GameDriver&)> end;
     } cases[] = {
-        {"the window closed from outside, or a signal", [](GameDriver& g) { g.closeWindow(); }},
+        {"a signal, or the end of the session", [](GameDriver& g) { g.askToEnd(); }},
         {"game over and its box answered",
          [](GameDriver& g) {
              g.keyDown(vk::Return);
@@ -184,4 +184,76 @@ TEST(StartupTest, EveryWayTheProcessEndsGivesTheDesktopBackWithExitCodeZero)
         EXPECT_FALSE(game.desktop().screenSaverInhibited());
         EXPECT_FALSE(game.desktop().windowExists());
     }
+}
+
+// A desktop may turn Alt+F4 into a close request (GNOME through Xwayland), or give a close button
+// a child finds. While the game owns the desktop none of them ends it, from the first moment to
+// the game-over box; a signal still does, with the desktop given back.
+TEST(StartupTest, NoCloseRequestEndsTheGameWhileItOwnsTheDesktop)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GameDriver&)> reach;
+    } cases[] = {
+        {"in the start-up phase", [](GameDriver& g) { g.runFor(100); }},
+        {"on the start screen", [](GameDriver& g) { g.runFor(3500); }},
+        {"in a round",
+         [](GameDriver& g) {
+             g.runFor(3500);
+             g.keyDown(vk::Return);
+             g.runFor(2000);
+         }},
+        {"with the game-over box open",
+         [](GameDriver& g) {
+             g.runFor(3500);
+             g.keyDown(vk::Return);
+             g.runFor(1000);
+             g.keyDown(vk::Escape);
+             g.runFor(2000);
+             ASSERT_NE(g.box(), nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameDriver game;
+        c.reach(game);
+        const bool boxOpen = game.box() != nullptr;
+        for (int i = 0; i < 3; ++i) {
+            game.closeWindow();
+            game.runFor(200);
+        }
+        ASSERT_FALSE(game.finished());
+        EXPECT_TRUE(game.desktop().desktopLocked());
+        EXPECT_TRUE(game.desktop().windowVisible());
+        EXPECT_EQ(game.box() != nullptr, boxOpen);
+
+        game.askToEnd();
+        game.runFor(100);
+        ASSERT_TRUE(game.finished());
+        EXPECT_EQ(game.exitCode(), 0);
+        EXPECT_FALSE(game.desktop().desktopLocked());
+        EXPECT_FALSE(game.desktop().screenSaverInhibited());
+    }
+}
+
+// Once the game-over box is answered the game is giving the desktop back: a close request then
+// ends it at once, as the desktop expects of a window that does not own it.
+TEST(StartupTest, ACloseRequestOnceTheQuitSequenceBeganEndsTheGameAtOnce)
+{
+    GameDriver game;
+    game.runFor(3000);
+    game.keyDown(vk::Return);
+    game.runFor(10);
+    game.keyDown(vk::Escape);
+    game.runFor(1500);
+    ASSERT_NE(game.box(), nullptr);
+    game.answerBox();
+    game.runFor(0);  // the box closes; the quit sequence is in its first pause
+    ASSERT_FALSE(game.finished());
+    game.closeWindow();
+    game.runFor(1);
+    ASSERT_TRUE(game.finished());
+    EXPECT_EQ(game.exitCode(), 0);
+    EXPECT_FALSE(game.desktop().desktopLocked());
+    EXPECT_FALSE(game.desktop().screenSaverInhibited());
 }

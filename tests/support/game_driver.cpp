@@ -53,7 +53,9 @@ void GameDriver::click(const toolkit::Element& element, platform::MouseButton bu
 
 void GameDriver::keyDown(uint16_t key) { platform_.keyDown(key); }
 
-void GameDriver::closeWindow() { platform_.post({platform::Event::Type::Close}); }
+void GameDriver::closeWindow() { platform_.post({platform::Event::Type::CloseRequest}); }
+
+void GameDriver::askToEnd() { platform_.post({platform::Event::Type::End}); }
 
 void GameDriver::deactivate() { platform_.post({platform::Event::Type::Deactivate}); }
 

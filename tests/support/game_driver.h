@@ -55,7 +55,8 @@ public:
     void fingerUp(int x, int y, int64_t finger = 1);
     void tap(int x, int y) { fingerDown(x, y); fingerUp(x, y); }
     void keyDown(uint16_t key);
-    void closeWindow();
+    void closeWindow();  // the desktop asks to close the window
+    void askToEnd();     // a signal, or the end of the session
     void deactivate();
 
     // The open message box, if any, and answering it.

@@ -21,7 +21,7 @@ constexpr uint32_t signalCheckMs = 100;
 void SdlBackend::housekeeping() {
     pointer_.flushWarp();
     while (takeTerminationSignal()) {
-        pending_.push_back(Event{.type = Event::Type::Close});
+        pending_.push_back(Event{.type = Event::Type::End});
     }
     // The desktop's connection is read when the wake thread saw data on it, or when a request made
     // since read events along with its reply; not at every pass, which cost a system call each.
@@ -101,15 +101,18 @@ void SdlBackend::translate(const SDL_Event& e) {
     }
     switch (e.type) {
     case SDL_QUIT:
-        if (!keeper_.closeRequestFromAltF4()) {
-            pending_.push_back(Event{.type = Event::Type::Close});
-        }
+        // Not sent for a closed window (openVideo): natively on Wayland it says the display's
+        // connection is gone.
+        pending_.push_back(Event{.type = Event::Type::End});
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             pending_.push_back(Event{.type = Event::Type::Expose});
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            pending_.push_back(Event{.type = Event::Type::CloseRequest});
             break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             screenMayHaveChanged();
@@ -131,13 +134,9 @@ void SdlBackend::translate(const SDL_Event& e) {
         screenMayHaveChanged();
         break;
     case SDL_KEYDOWN:
-        keeper_.keyEvent(e.key);
         if (const uint16_t key = virtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod)) {
             pending_.push_back(Event{.type = Event::Type::KeyDown, .key = key, .alt = (e.key.keysym.mod & KMOD_ALT) != 0});
         }
-        break;
-    case SDL_KEYUP:
-        keeper_.keyEvent(e.key);
         break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:

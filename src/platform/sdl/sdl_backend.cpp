@@ -42,8 +42,11 @@ constexpr const char* noDisplay = N_("cannot open the display: no X11 or Wayland
 
 // Sets SDL up and opens the display; throws std::runtime_error with a one-line reason when there is none.
 DisplaySystem openVideo(const DisplayChoice& choice) {
-    // Signals are ours: they close the window the ordinary way (signals.cpp).
+    // Signals are ours: they end the game the ordinary way (signals.cpp).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A close request is the window's own event, which the game may refuse; SDL_QUIT then only
+    // says that the display's connection is gone.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Hennix");
     // Fingers come as finger events only; the toolkit decides what they do.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM, SIGINT and SIGHUP, turned into a count the event loop reads and a descriptor that turns
-// readable, so a signal closes the window the ordinary way and the desktop is given back.
+// readable, so a signal ends the game the ordinary way and the desktop is given back.
 #pragma once
 
 namespace platform {

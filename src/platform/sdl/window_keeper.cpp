@@ -6,9 +6,6 @@
 namespace platform {
 namespace {
 
-// How long after Alt+F4 a close request from the desktop is taken to be its doing.
-constexpr uint32_t altF4GraceMs = 500;
-
 uint32_t ticksNow() {
     return static_cast<uint32_t>(SDL_GetTicks64());
 }
@@ -113,20 +110,6 @@ void WindowKeeper::restore(SDL_Window* window) {
     raise(window);
     broughtBack_ = true;
     broughtBackAt_ = ticksNow();
-}
-
-void WindowKeeper::keyEvent(const SDL_KeyboardEvent& key) {
-    if (key.type == SDL_KEYDOWN && key.keysym.sym == SDLK_F4 && (key.keysym.mod & KMOD_ALT)) {
-        altF4Down_ = true;
-        altF4At_ = ticksNow();
-    } else if (key.type == SDL_KEYUP && key.keysym.sym == SDLK_F4 && altF4Down_) {
-        altF4Down_ = false;
-        altF4At_ = ticksNow();
-    }
-}
-
-bool WindowKeeper::closeRequestFromAltF4() const {
-    return locked_ && (altF4Down_ || ticksNow() - altF4At_ < altF4GraceMs);
 }
 
 bool WindowKeeper::focusLossCounts(SDL_Window* window) {

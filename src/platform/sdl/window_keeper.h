@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the game's window in front while the game owns the desktop: the desktop lock (on top,
 // keyboard and pointer grabbed), raising, minimising and bringing the window back, and the guesses
-// of whose doing a loss of focus or a close request was.
+// of whose doing a loss of focus was.
 #pragma once
 
 #include "platform/sdl/display_system.h"
@@ -31,11 +31,6 @@ public:
     void minimise(SDL_Window* window);
     void restore(SDL_Window* window);
 
-    // Keys seen, for closeRequestFromAltF4().
-    void keyEvent(const SDL_KeyboardEvent& key);
-    // Alt+F4 while the desktop is locked reaches the game as F4 and never closes the window: a
-    // close request from the desktop at that moment is its doing.
-    bool closeRequestFromAltF4() const;
     void focusGained() { minimisedByUs_ = false; }
     // Whether the loss of focus is another program's doing, to be told to the game.
     bool focusLossCounts(SDL_Window* window);
@@ -52,8 +47,6 @@ private:
     uint32_t minimisedAt_ = 0;
     bool broughtBack_ = false;  // restored by us, at broughtBackAt_
     uint32_t broughtBackAt_ = 0;
-    bool altF4Down_ = false;
-    uint32_t altF4At_ = 0;
 };
 
 } // namespace platform
