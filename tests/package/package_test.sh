@@ -1,8 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package through Debian's gates, from source package to removal: scripts/package
-# makes the source package, builds the binary package from it (the only package build of the
-# test suites) and checks hardening and lintian; then
+# makes the source package, builds the binary package from it twice with reprotest (the only
+# package builds of the test suites: the second in another folder, a year later, with another
+# umask, locale and more; the two packages must be byte-identical) and checks hardening and
+# lintian; then
 # autopkgtest installs the package into this machine and runs its tests (debian/tests: the
 # installed game played on Xvfb), and the package is purged without a trace.
 #   tests/package/package_test.sh <source-folder> <scratch-folder>
@@ -33,7 +35,7 @@ cleanup() {
 trap cleanup EXIT
 
 # The source package, the build and the gates.
-if ! "$source_dir/scripts/package" "$scratch/out" >"$scratch/package.log" 2>&1; then
+if ! "$source_dir/scripts/package" --reproducible "$scratch/out" >"$scratch/package.log" 2>&1; then
     tail -n 60 "$scratch/package.log"
     fail "scripts/package failed"
 fi
