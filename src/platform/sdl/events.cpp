@@ -16,12 +16,15 @@ constexpr uint32_t signalCheckMs = 100;
 
 } // namespace
 
-// Work due on every pass of the event functions: signals, monitor changes, the pointer
-// animation.
+// Work due on every pass of the event functions: signals, the look at the focus after a quick
+// loss, monitor changes, the pointer animation.
 void SdlBackend::housekeeping() {
     pointer_.flushWarp();
     while (takeTerminationSignal()) {
         pending_.push_back(Event{.type = Event::Type::End});
+    }
+    if (keeper_.focusLostMeanwhile(window_)) {
+        pending_.push_back(Event{.type = Event::Type::Deactivate});
     }
     // The desktop's connection is read when the wake thread saw data on it, or when a request made
     // since read events along with its reply; not at every pass, which cost a system call each.
@@ -70,6 +73,7 @@ void SdlBackend::waitEvent(uint32_t timeoutMs) {
         }
         // Signals and the desktop's monitor changes wake the wait through the wake thread.
         uint32_t slice = std::min(timeoutMs - waited, pointer_.msToLatestStep(now));
+        slice = std::min(slice, keeper_.msToFocusRecheck().value_or(slice));
         if (!videoUp_) {
             SDL_Delay(std::min(slice, signalCheckMs));
             continue;

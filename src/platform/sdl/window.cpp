@@ -22,7 +22,7 @@ void SdlBackend::createWindow(const std::string& title, const Rect& bounds) {
         return;
     }
     presenter_.attach(window_);
-    SDL_RaiseWindow(window_);
+    keeper_.raise(window_);
     if (keeper_.locked()) {
         lockDesktop(true);
     }

@@ -57,9 +57,10 @@ void WindowKeeper::raise(SDL_Window* window) {
     if (!window) {
         return;
     }
-    SDL_RaiseWindow(window);  // also asks the window manager to activate it; on Wayland by xdg-activation
     if (x11_) {
-        x11_->activate(window);  // SDL's request may be refused as out of date
+        x11_->raise(window);  // asks to be activated with the time of now, which SDL's request lacks
+    } else {
+        SDL_RaiseWindow(window);  // also asks the desktop to activate it; on Wayland by xdg-activation
     }
     // Without a window manager nobody else gives us the focus. Only a window that is really on the
     // screen may take it; the X server refuses any other, and that refusal ends the process.
@@ -91,14 +92,15 @@ void WindowKeeper::minimise(SDL_Window* window) {
 
 // A desktop that never reports the minimise (weston through Xwayland) leaves the window out of
 // full screen, below its panel, when it comes back: full screen is asked again. The bring-back's
-// time is kept for focusRefusedAfterBringBack().
+// time is kept for the look at the focus after a quick loss (focus_recheck.h).
 void WindowKeeper::restore(SDL_Window* window) {
     if (!window) {
         return;
     }
-    SDL_RestoreWindow(window);
     if (x11_) {
-        x11_->activate(window);  // what takes the window out of the minimised state on GNOME
+        x11_->raise(window);  // activating is what takes the window out of the minimised state on GNOME
+    } else {
+        SDL_RestoreWindow(window);
     }
     if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) {
         awaitWindowState(window, SDL_WINDOW_MINIMIZED, false);
@@ -108,13 +110,31 @@ void WindowKeeper::restore(SDL_Window* window) {
         x11_->askFullScreen(window);
     }
     raise(window);
-    broughtBack_ = true;
-    broughtBackAt_ = ticksNow();
+    recheck_.broughtBack(ticksNow());
 }
 
 bool WindowKeeper::focusLossCounts(SDL_Window* window) {
     // Our own minimising moves the focus away too; that is no other program's doing.
-    return !focusLossIsOurs(window) && !focusRefusedAfterBringBack();
+    return !focusLossIsOurs(window) && recheck_.answerNow(ticksNow());
+}
+
+// A desktop that takes the focus away again straight after our bring-back (weston through
+// Xwayland when it has no keyboard) leaves the window shown with no other window active: that
+// loss is let pass, or the game would bring itself back for ever. A child who switched to
+// another window meanwhile has made that one active, or minimised the game.
+bool WindowKeeper::focusLostMeanwhile(SDL_Window* window) {
+    if (!recheck_.due(ticksNow()) || !window) {
+        return false;
+    }
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if (flags & SDL_WINDOW_INPUT_FOCUS) {
+        return false;
+    }
+    return (flags & SDL_WINDOW_MINIMIZED) || !x11_ || x11_->anotherWindowActive(window);
+}
+
+std::optional<uint32_t> WindowKeeper::msToFocusRecheck() const {
+    return recheck_.msToDue(ticksNow());
 }
 
 // The focus leaves when we minimise; it comes back on restore, or soon after where the desktop
@@ -129,14 +149,6 @@ bool WindowKeeper::focusLossIsOurs(SDL_Window* window) {
     }
     minimisedByUs_ = false;
     return false;
-}
-
-// A desktop that takes the focus away again straight after our bring-back (weston through
-// Xwayland when it has no keyboard) would have us bring the window back for ever; the window is
-// in front and full screen, so that loss is let pass.
-bool WindowKeeper::focusRefusedAfterBringBack() const {
-    constexpr uint32_t refusalMs = 500;
-    return broughtBack_ && ticksNow() - broughtBackAt_ < refusalMs;
 }
 
 } // namespace platform

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "platform/sdl/display_system.h"
+#include "platform/sdl/focus_recheck.h"
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -32,12 +34,17 @@ public:
     void restore(SDL_Window* window);
 
     void focusGained() { minimisedByUs_ = false; }
-    // Whether the loss of focus is another program's doing, to be told to the game.
+    // Whether the loss of focus is another program's doing, to be told to the game now. A loss
+    // soon after the bring-back is looked at again later (focus_recheck.h).
     bool focusLossCounts(SDL_Window* window);
+    // True once when, at the look due after such a loss, another window still has the focus: that
+    // is told to the game then.
+    bool focusLostMeanwhile(SDL_Window* window);
+    // How long until that look, or nothing when none is waiting.
+    std::optional<uint32_t> msToFocusRecheck() const;
 
 private:
     bool focusLossIsOurs(SDL_Window* window);
-    bool focusRefusedAfterBringBack() const;
 
     X11Desktop* x11_;
     DisplaySystem display_;
@@ -45,8 +52,7 @@ private:
     bool minimisedByUs_ = false;
     bool windowManagerSeen_ = false;  // a minimise was carried out, so a window manager runs
     uint32_t minimisedAt_ = 0;
-    bool broughtBack_ = false;  // restored by us, at broughtBackAt_
-    uint32_t broughtBackAt_ = 0;
+    FocusRecheck recheck_;
 };
 
 } // namespace platform

@@ -110,27 +110,39 @@ std::optional<double> X11Desktop::xftDpi() {
     return xftDpiFrom(database);
 }
 
-void X11Desktop::minimise(SDL_Window* window) {
+namespace {
+
+// The X window SDL draws the window in; 0 where it draws on another system.
+Window xWindowOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return 0;
+    }
+    return info.info.x11.window;
+}
+
+} // namespace
+
+void X11Desktop::minimise(SDL_Window* window) {
+    const Window xWindow = xWindowOf(window);
+    if (!xWindow) {
         SDL_MinimizeWindow(window);
         return;
     }
-    XIconifyWindow(display_, info.info.x11.window, DefaultScreen(display_));
+    XIconifyWindow(display_, xWindow, DefaultScreen(display_));
     XFlush(display_);
 }
 
 void X11Desktop::askFullScreen(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    const Window xWindow = xWindowOf(window);
+    if (!xWindow) {
         return;
     }
     constexpr long add = 1;  // _NET_WM_STATE_ADD
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.window = info.info.x11.window;
+    event.xclient.window = xWindow;
     event.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = add;
@@ -157,20 +169,29 @@ unsigned long X11Desktop::serverTime() {
 }
 
 void X11Desktop::activate(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    const Window xWindow = xWindowOf(window);
+    if (!xWindow) {
         return;
     }
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.window = info.info.x11.window;
+    event.xclient.window = xWindow;
     event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = 1;  // from an application
     event.xclient.data.l[1] = static_cast<long>(serverTime());
     XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
     XFlush(display_);
+}
+
+void X11Desktop::raise(SDL_Window* window) {
+    const Window xWindow = xWindowOf(window);
+    if (!xWindow) {
+        return;
+    }
+    // Mapping a minimised window takes it out of that state; a shown one is only raised.
+    XMapRaised(display_, xWindow);
+    activate(window);
 }
 
 namespace {
@@ -209,6 +230,30 @@ bool X11Desktop::windowManagerRuns() {
     XSync(display_, False);
     XSetErrorHandler(previous);
     return alive;
+}
+
+} // namespace platform
+
+namespace platform {
+
+// Without _NET_ACTIVE_WINDOW on the root nothing tells, and the window's own focus decides.
+bool X11Desktop::anotherWindowActive(SDL_Window* window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), property, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &left, &data) != Success) {
+        return true;
+    }
+    const bool known = type == XA_WINDOW && format == 32 && count == 1;
+    const Window active = known ? *reinterpret_cast<Window*>(data) : 0;
+    if (data) {
+        XFree(data);
+    }
+    return !known || (active != None && active != xWindowOf(window));
 }
 
 } // namespace platform

@@ -49,6 +49,13 @@ public:
     // newer windows from losing the focus to older requests (GNOME's) refuses that one and only
     // marks the window as wanting attention, so a minimised game stayed minimised there.
     void activate(SDL_Window* window);
+    // Raises the window, taking it out of the minimised state, and asks to activate it as
+    // activate() does. SDL's own raise and restore ask with the time of the window's last event,
+    // 0 before its first one, which GNOME logs as a fault and may refuse.
+    void raise(SDL_Window* window);
+    // Whether the window manager names another window than this one active; true where it names
+    // none at all (_NET_ACTIVE_WINDOW unset), false where it names None.
+    bool anotherWindowActive(SDL_Window* window);
 
 private:
     // The server's time of now, from a change to a property of a window of our own.
