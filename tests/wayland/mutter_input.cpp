@@ -4,6 +4,8 @@
 // virtual keyboard and pointer. mutter ends the session, and takes its devices away, when this
 // program leaves the bus. Commands, run in order:
 //   key KEYSYM     presses and releases the key (an X keysym, such as 0xff0d for Return)
+//   press KEYSYM   presses the key and holds it, for a shortcut such as Alt+Tab
+//   release KEYSYM releases it
 //   move DX DY     moves the pointer by so many pixels
 //   click          presses and releases the left button
 //   sleep MS       waits, the devices still plugged in
@@ -37,11 +39,12 @@ bool call(const char* method, GVariant* arguments)
     return true;
 }
 
-bool key(unsigned keysym)
+bool keyState(unsigned keysym, bool down)
 {
-    return call("NotifyKeyboardKeysym", g_variant_new("(ub)", keysym, TRUE)) &&
-           call("NotifyKeyboardKeysym", g_variant_new("(ub)", keysym, FALSE));
+    return call("NotifyKeyboardKeysym", g_variant_new("(ub)", keysym, down ? TRUE : FALSE));
 }
+
+bool key(unsigned keysym) { return keyState(keysym, true) && keyState(keysym, false); }
 
 bool click()
 {
@@ -76,8 +79,9 @@ int main(int argc, char** argv)
         const std::string command = argv[i];
         const int left = argc - i - 1;
         bool done = false;
-        if (command == "key" && left >= 1) {
-            done = key(static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 0)));
+        if ((command == "key" || command == "press" || command == "release") && left >= 1) {
+            const auto keysym = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 0));
+            done = command == "key" ? key(keysym) : keyState(keysym, command == "press");
         } else if (command == "move" && left >= 2) {
             const double dx = std::atof(argv[i + 1]);
             const double dy = std::atof(argv[i + 2]);

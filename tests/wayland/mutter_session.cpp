@@ -3,6 +3,7 @@
 
 #include "ppm.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace e2e {
@@ -121,6 +122,18 @@ Shot MutterSession::captureWindow(unsigned long window)
     return readPpm(file);
 }
 
+bool MutterSession::xInFront(unsigned long window)
+{
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "0x%lx", window);
+    const std::string root = xOutput({"xprop", "-root", "_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST_STACKING"});
+    const std::string active = "_NET_ACTIVE_WINDOW(WINDOW): window id # " + std::string(hex) + "\n";
+    const size_t stacking = root.find("_NET_CLIENT_LIST_STACKING");
+    const size_t last = root.rfind(hex);
+    return root.find(active) != std::string::npos && stacking != std::string::npos && last != std::string::npos &&
+           last > stacking && root.find_first_of(",", last) == std::string::npos;
+}
+
 #ifdef MUTTER_INPUT_PROGRAM
 std::unique_ptr<Process> MutterSession::startInput(const std::vector<std::string>& commands, const std::string& log)
 {
@@ -129,6 +142,15 @@ std::unique_ptr<Process> MutterSession::startInput(const std::vector<std::string
     SpawnOptions options;
     options.log = log;
     return std::make_unique<Process>(client(line, false), options);
+}
+
+bool MutterSession::input(const std::vector<std::string>& commands)
+{
+    std::vector<std::string> line{MUTTER_INPUT_PROGRAM};
+    line.insert(line.end(), commands.begin(), commands.end());
+    SpawnOptions options;
+    options.log = (folders_.folder / "input-once.log").string();
+    return run(client(line, false), options) == 0;
 }
 #endif
 

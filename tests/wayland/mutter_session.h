@@ -40,6 +40,10 @@ public:
     // Starts tests/wayland/mutter_input with these commands and returns at once; its keyboard and
     // pointer stay plugged in while it runs (`sleep`).
     std::unique_ptr<Process> startInput(const std::vector<std::string>& commands, const std::string& log);
+    // Runs tests/wayland/mutter_input with these commands to its end; whether it did them all.
+    bool input(const std::vector<std::string>& commands);
+    // Whether the X window is the active one and the top of the window order.
+    bool xInFront(unsigned long window);
 
 private:
     SessionFolders folders_;

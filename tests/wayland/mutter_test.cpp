@@ -175,14 +175,7 @@ TEST_F(MutterTest, XwaylandFullScreenComesBackInFrontOfAnotherWindow)
                contains(w.geometry, "Height: " + std::to_string(screenHeight) + "\n") &&
                contains(w.state, "_NET_WM_STATE_FULLSCREEN") && !contains(w.state, "_NET_WM_STATE_HIDDEN");
     };
-    // In front: the active window and the top of the stacking order.
-    const auto inFront = [&] {
-        const std::string root = mutter.xOutput({"xprop", "-root", "_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST_STACKING"});
-        const std::string active = "_NET_ACTIVE_WINDOW(WINDOW): window id # " + std::string(hex) + "\n";
-        const size_t stacking = root.find("_NET_CLIENT_LIST_STACKING");
-        return contains(root, active) && stacking != std::string::npos && root.rfind(hex) > stacking &&
-               root.find_first_of(",", root.rfind(hex)) == std::string::npos;
-    };
+    const auto inFront = [&] { return mutter.xInFront(window); };
     EXPECT_TRUE(waitFor(20s, [&] { return fullScreen(look()) && inFront(); }))
         << "not full screen in front: " << look().geometry << look().state;
     EXPECT_TRUE(waitFor(10s, [&] { return scene::statusCornerShown(mutter.captureWindow(window)); }))
