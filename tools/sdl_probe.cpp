@@ -132,6 +132,15 @@ int run(Platform& platform, int argc, char** argv) {
                 std::printf("%s %s %d %d\n", event.type == Event::Type::ButtonDown ? "down" : "up",
                             buttonName(event.button), event.x, event.y);
                 break;
+            case Event::Type::FingerDown:
+            case Event::Type::FingerMove:
+            case Event::Type::FingerUp:
+                std::printf("finger %s %ld %d %d\n",
+                            event.type == Event::Type::FingerDown   ? "down"
+                            : event.type == Event::Type::FingerMove ? "move"
+                                                                    : "up",
+                            long(event.finger), event.x, event.y);
+                break;
             case Event::Type::CloseRequest:
             case Event::Type::End:
                 std::printf("%s\n", event.type == Event::Type::End ? "end" : "close request");
