@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/x11_desktop.h"
 
+#include "base/translation.h"
 #include "platform/desktop_scale.h"
 
 #include <SDL.h>
@@ -9,6 +10,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace platform {
@@ -18,6 +21,15 @@ std::unique_ptr<X11Desktop> X11Desktop::open() {
     if (!display) {
         return nullptr;
     }
+    // The X server went away (the session ended, the server was stopped). Everything the game
+    // held of the desktop went with it, grabs, windows and all, and no further call on any
+    // connection to it can succeed: the game ends as a signal ends it, with 0, where Xlib's own
+    // handler would end it with 1. The handler serves SDL's connection as well as ours.
+    XSetIOErrorHandler([](Display*) -> int {
+        // TRANSLATORS: printed after "hennix: " when the desktop session ends under the game.
+        std::fprintf(stderr, "hennix: %s\n", _("the connection to the display was lost"));
+        std::_Exit(0);
+    });
     return std::unique_ptr<X11Desktop>(new X11Desktop(display));
 }
 
