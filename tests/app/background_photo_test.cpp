@@ -4,7 +4,7 @@
 // screen keeping its proportions.
 #include <gtest/gtest.h>
 
-#include "game/play.h"
+#include "support/play.h"
 #include "support/jpeg_writer.h"
 
 namespace {

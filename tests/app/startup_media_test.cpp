@@ -13,7 +13,7 @@
 #include <fstream>
 
 #include "app/program.h"
-#include "game/play.h"
+#include "support/play.h"
 #include "media/picture.h"
 #include "toolkit/message_box.h"
 

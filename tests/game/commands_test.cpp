@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "media_folder.h"
 #include "support/game_driver.h"
+#include "support/media_folder.h"
 #include "toolkit/message_box.h"
 
 namespace {

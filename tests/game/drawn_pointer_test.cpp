@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "game/play.h"
+#include "support/play.h"
 
 namespace {
 

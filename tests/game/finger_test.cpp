@@ -3,7 +3,7 @@
 // the hens, and the pause after a ball, in virtual time.
 #include <gtest/gtest.h>
 
-#include "game/play.h"
+#include "support/play.h"
 #include "toolkit/message_box.h"
 
 namespace {

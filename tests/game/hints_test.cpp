@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "game/play.h"
+#include "support/play.h"
 
 namespace {
 

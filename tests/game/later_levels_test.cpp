@@ -3,7 +3,7 @@
 // catch does in it, and when its balls become dangerous.
 #include <gtest/gtest.h>
 
-#include "game/play.h"
+#include "support/play.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // what runs inside the countdown.
 #include <gtest/gtest.h>
 
-#include "game/play.h"
+#include "support/play.h"
 #include "toolkit/colors.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // Hen motion: the step table, the edge rules of one step, and the pointer nudge of the tick.
 #include <gtest/gtest.h>
 
-#include "game/play.h"
+#include "support/play.h"
 
 namespace {
 

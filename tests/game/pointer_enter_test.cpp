@@ -3,7 +3,7 @@
 // inside Delay, or inside a handler that dispatches messages itself.
 #include <gtest/gtest.h>
 
-#include "game/play.h"
+#include "support/play.h"
 #include "toolkit/message_box.h"
 #include "toolkit/button.h"
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "media_folder.h"
 #include "support/game_driver.h"
+#include "support/media_folder.h"
 #include "toolkit/colors.h"
 #include "toolkit/message_box.h"
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "game/media_folder.h"
-#include "game/play.h"
+#include "support/media_folder.h"
+#include "support/play.h"
 #include "support/game_driver.h"
 
 namespace {

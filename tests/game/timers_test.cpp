@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "game/play.h"
+#include "support/play.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "game/play.h"
+#include "support/play.h"
 #include "toolkit/message_box.h"
 
 namespace {

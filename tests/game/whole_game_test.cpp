@@ -3,7 +3,7 @@
 // and game over when the clock runs out. The sounds, boxes and levels seen are compared as a log.
 #include <gtest/gtest.h>
 
-#include "game/play.h"
+#include "support/play.h"
 
 namespace {
 

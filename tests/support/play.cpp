@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/play.h"
+#include "support/play.h"
 
 #include <gtest/gtest.h>
 

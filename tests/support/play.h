@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/media_folder.h"
 #include "support/game_driver.h"
+#include "support/media_folder.h"
 
 namespace play {
 
