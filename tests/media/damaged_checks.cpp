@@ -11,7 +11,6 @@
 #include "media/byte_reader.h"
 #include "media/cursor.h"
 #include "media/jpeg.h"
-#include "platform/sdl/sound_decode.h"
 
 namespace media_test {
 
@@ -65,14 +64,6 @@ const Decoder& cursorDecoder()
 {
     static const Decoder decoder { ".cur", 1u << 20, [](const Bytes& b) { media::decodeCursorImages(b); } };
     return decoder;
-}
-
-void checkWave(const Bytes& bytes)
-{
-    auto samples = platform::decodeWave(bytes.data(), bytes.size());
-    if (samples) {
-        EXPECT_LE(samples->size() * sizeof(int16_t), bytes.size() * 64);
-    }
 }
 
 } // namespace media_test

@@ -10,14 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace media_test {
-
-using Bytes = std::vector<uint8_t>;
-
-struct Case {
-    std::string name;
-    Bytes bytes;
-};
 
 // Runs `decode` on every case: it must return or throw DecodeError, allocating at most `maxAllocation`.
 void runCases(const std::vector<Case>& cases, size_t maxAllocation, const std::function<void(const Bytes&)>& decode);
@@ -33,8 +28,5 @@ const Decoder& bmpDecoder();
 const Decoder& jpegDecoder();
 const Decoder& aniDecoder();
 const Decoder& cursorDecoder();
-
-// SDL's wave loader, as the game plays sounds: refused, or no more sound than the bytes can hold.
-void checkWave(const Bytes& bytes);
 
 } // namespace media_test

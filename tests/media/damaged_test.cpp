@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged files made here from good ones: truncated, lying sizes, wrong magic, bad indexes and runs, frame
-// loops. None may crash, and none may allocate more than its picture (or sound, or pointer) can need.
+// loops. None may crash, and none may allocate more than its picture (or pointer) can need. The
+// damaged wave files go to SDL's loader in tests/sdl/wave_decode_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,22 +14,12 @@
 #include "media/byte_reader.h"
 #include "media/cursor.h"
 #include "media/jpeg.h"
-#include "platform/sdl/sound_decode.h"
 #include "test_support.h"
 
 namespace {
 
 using namespace media_test;
 
-void put16(Bytes& b, size_t at, uint32_t v)
-{
-    b[at] = uint8_t(v), b[at + 1] = uint8_t(v >> 8);
-}
-void put32(Bytes& b, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
 void append32(Bytes& b, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
@@ -50,28 +41,15 @@ Bytes concat(std::initializer_list<Bytes> parts)
         out.insert(out.end(), p.begin(), p.end());
     return out;
 }
-Bytes corpus(const std::string& path)
-{
-    return readFile(corpusDir() + "/" + path);
-}
-
-
-std::vector<Case> truncations(const std::string& name, const Bytes& good, size_t step)
-{
-    std::vector<Case> cases;
-    for (size_t n = 0; n < good.size(); n += (n < 256 ? 1 : step))
-        cases.push_back({ name + " cut to " + std::to_string(n), Bytes(good.begin(), good.begin() + ptrdiff_t(n)) });
-    return cases;
-}
 
 TEST(DamagedBmp, NoneCrashesOrAllocatesBeyondItsPicture)
 {
     std::vector<Case> cases;
     for (const char* name : { "bmp/valid/pal8.bmp", "bmp/valid/pal4rle.bmp", "bmp/valid/pal8rle.bmp", "bmp/valid/rgb16-565.bmp",
              "bmp/valid/pal8os2.bmp", "bmp/valid/rgb32bf.bmp" })
-        for (auto& c : truncations(name, corpus(name), 97))
+        for (auto& c : truncations(name, corpusFile(name), 97))
             cases.push_back(c);
-    const Bytes pal8 = corpus("bmp/valid/pal8.bmp");
+    const Bytes pal8 = corpusFile("bmp/valid/pal8.bmp");
     auto with = [&](const std::string& name, const std::function<void(Bytes&)>& change, const Bytes& base) {
         Bytes b = base;
         change(b);
@@ -129,7 +107,7 @@ TEST(DamagedBmp, NoneCrashesOrAllocatesBeyondItsPicture)
 
 TEST(DamagedBmp, IndexesBeyondThePaletteShowBlack)
 {
-    Bytes b = corpus("bmp/valid/pal8.bmp");
+    Bytes b = corpusFile("bmp/valid/pal8.bmp");
     put32(b, 46, 2);
     auto bitmap = media::decodeBmp(b);
     for (uint32_t p : bitmap.pixels)
@@ -140,7 +118,7 @@ TEST(DamagedBmp, IndexesBeyondThePaletteShowBlack)
 
 TEST(DamagedBmp, FakeAlphaIsNotAlpha)
 {
-    auto bitmap = media::decodeBmp(corpus("bmp/questionable/rgb32fakealpha.bmp"));
+    auto bitmap = media::decodeBmp(corpusFile("bmp/questionable/rgb32fakealpha.bmp"));
     for (uint32_t p : bitmap.pixels)
         ASSERT_EQ(p >> 24, 255u);
 }
@@ -150,9 +128,9 @@ TEST(DamagedJpeg, NoneCrashesOrAllocatesBeyondItsPicture)
     std::vector<Case> cases;
     for (const char* name :
         { "jpeg/valid/libjpeg-turbo-testorig.jpg", "jpeg/valid/libjpeg-turbo-testimgp.jpg", "jpeg/valid/jpeg-decoder-jpg-cmyk-1.jpg" })
-        for (auto& c : truncations(name, corpus(name), 211))
+        for (auto& c : truncations(name, corpusFile(name), 211))
             cases.push_back(c);
-    Bytes orig = corpus("jpeg/valid/libjpeg-turbo-testorig.jpg");
+    Bytes orig = corpusFile("jpeg/valid/libjpeg-turbo-testorig.jpg");
     for (size_t i = 0; i + 8 < orig.size(); ++i)
         if (orig[i] == 0xFF && orig[i + 1] == 0xC0) {
             Bytes big = orig;
@@ -174,7 +152,7 @@ TEST(DamagedJpeg, NoneCrashesOrAllocatesBeyondItsPicture)
 // is transparent so that the window colour shows, and nothing is reported, however often it is drawn.
 TEST(DamagedJpeg, DataThatFailWhileDecodingGiveAPartialPictureOnce)
 {
-    Bytes p = corpus("jpeg/valid/libjpeg-turbo-testimgp.jpg");
+    Bytes p = corpusFile("jpeg/valid/libjpeg-turbo-testimgp.jpg");
     // The first scan's Huffman tables are checked at load time; break a table defined after the first scan.
     size_t firstScan = 0, laterTable = 0;
     for (size_t i = 2; i + 1 < p.size(); ++i) {
@@ -194,45 +172,6 @@ TEST(DamagedJpeg, DataThatFailWhileDecodingGiveAPartialPictureOnce)
     EXPECT_EQ(bitmap.height, 149);
     EXPECT_EQ(bitmap.at(226, 148) >> 24, 0u) << "the undecoded rest is transparent";
     EXPECT_EQ(&graphic->pixels(), &bitmap);
-}
-
-TEST(DamagedWave, HeadersLyingAboutLengthStayWithinTheFile)
-{
-    std::vector<Case> cases;
-    for (const char* name : { "wav/valid/hound-pop.wav", "wav/valid/monogame-tone_mono_44khz_msadpcm.wav",
-             "wav/valid/wavefile-rb-extensible_stereo_float_32_44100.wav" })
-        for (auto& c : truncations(name, corpus(name), 53))
-            cases.push_back(c);
-    Bytes pcm = corpus("wav/valid/wavefile-rb-mono_pcm_16_44100.wav");
-    auto with = [&](const std::string& name, const std::function<void(Bytes&)>& change) {
-        Bytes b = pcm;
-        change(b);
-        cases.push_back({ name, b });
-    };
-    with("RIFF size huge", [](Bytes& b) { put32(b, 4, 0xFFFFFFFF); });
-    with("fmt size huge", [](Bytes& b) { put32(b, 16, 0xFFFFFFF0); });
-    with("data size huge", [](Bytes& b) { put32(b, 40, 0xFFFFFFF0); });
-    with("channels 0", [](Bytes& b) { put16(b, 22, 0); });
-    with("channels 65535", [](Bytes& b) { put16(b, 22, 65535); });
-    with("block align 0", [](Bytes& b) { put16(b, 32, 0); });
-    with("bits 0", [](Bytes& b) { put16(b, 34, 0); });
-    with("wrong magic", [](Bytes& b) { b[0] = 'X'; });
-    with("codec 0x55", [](Bytes& b) { put16(b, 20, 0x55); });
-    Bytes adpcm = corpus("wav/valid/monogame-tone_mono_44khz_msadpcm.wav");
-    for (size_t at = 36; at < 60; ++at) {
-        Bytes b = adpcm;
-        b[at] = 0xFF;
-        cases.push_back({ "ADPCM extension byte " + std::to_string(at) + " = 255", b });
-    }
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        checkWave(c.bytes);
-    }
-    Bytes lying = pcm;
-    put32(lying, 40, 0xFFFFFFF0);
-    auto samples = platform::decodeWave(lying.data(), lying.size());
-    ASSERT_TRUE(samples) << "the sound that is there plays";
-    EXPECT_EQ(samples->size() / 2, (pcm.size() - 44) / 2);
 }
 
 // An .ani built here: anih, optional rate and seq, LIST fram of icons.
@@ -258,7 +197,7 @@ Bytes makeAni(uint32_t frames, uint32_t steps, const std::vector<Bytes>& icons, 
 
 TEST(DamagedAni, LoopsAndAbsurdCountsAreRejectedCleanly)
 {
-    const Bytes cur = corpus("cur/valid/pillow-deerstalker.cur");
+    const Bytes cur = corpusFile("cur/valid/pillow-deerstalker.cur");
     std::vector<Case> cases;
     auto good = makeAni(2, 2, { cur, cur });
     EXPECT_NO_THROW(media::decodeAnimatedPointer(good));
@@ -295,7 +234,7 @@ TEST(DamagedCursor, NoneCrashes)
 {
     std::vector<Case> cases;
     for (const char* name : { "cur/valid/pillow-mask_L.cur", "cur/valid/layan-Normal.cur" })
-        for (auto& c : truncations(name, corpus(name), 41))
+        for (auto& c : truncations(name, corpusFile(name), 41))
             cases.push_back(c);
     runCases(cases, cursorDecoder().maxAllocation, cursorDecoder().decode);
 }
@@ -317,7 +256,7 @@ uint32_t pngCrc(const uint8_t* bytes, size_t length)
 // pointer.
 TEST(DamagedCursor, DamagedPngImagesAreRefused)
 {
-    const Bytes png = corpus("ani/ref/kde-kimageformats-test_1.png");
+    const Bytes png = corpusFile("ani/ref/kde-kimageformats-test_1.png");
     const size_t at = 6 + 16; // past the cursor's own header and directory entry
     const Bytes good = cursorHoldingPng(png, 32, 32, 0, 0);
     ASSERT_NO_THROW(media::decodeCursor(good));

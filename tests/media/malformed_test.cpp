@@ -35,18 +35,13 @@ TEST(MalformedRegressions, EachIsRefusedWithAReasonOrDecodedWithinItsMemory)
                 known = true;
                 runCases(file, decoder->maxAllocation, decoder->decode);
             }
-        if (ascii::endsWithIgnoringCase(name, ".wav")) {
+        // Wave files are SDL's to load: tests/sdl/wave_decode_test.cpp gives it every file.
+        if (ascii::endsWithIgnoringCase(name, ".wav"))
             known = true;
-            SCOPED_TRACE(name);
-            checkWave(file.front().bytes);
-        }
         // A file named for no decoder goes through them all.
-        if (!known) {
+        if (!known)
             for (const Decoder* decoder : { &bmpDecoder(), &jpegDecoder(), &aniDecoder(), &cursorDecoder() })
                 runCases(file, decoder->maxAllocation, decoder->decode);
-            SCOPED_TRACE(name);
-            checkWave(file.front().bytes);
-        }
     }
     EXPECT_GT(files, 0);
 }

@@ -93,6 +93,30 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+Bytes corpusFile(const std::string& path)
+{
+    return readFile(corpusDir() + "/" + path);
+}
+
+void put16(Bytes& b, size_t at, uint32_t v)
+{
+    b[at] = uint8_t(v), b[at + 1] = uint8_t(v >> 8);
+}
+
+void put32(Bytes& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+std::vector<Case> truncations(const std::string& name, const Bytes& good, size_t step)
+{
+    std::vector<Case> cases;
+    for (size_t n = 0; n < good.size(); n += (n < 256 ? 1 : step))
+        cases.push_back({ name + " cut to " + std::to_string(n), Bytes(good.begin(), good.begin() + ptrdiff_t(n)) });
+    return cases;
+}
+
 std::map<std::string, std::string> properties(const std::string& text)
 {
     std::map<std::string, std::string> result;

@@ -27,6 +27,20 @@ std::vector<ManifestRow> rowsUnder(const std::string& prefix); // e.g. "bmp/"
 std::vector<uint8_t> readFile(const std::string& path);
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// Damaged files made from good ones, each named for what was done to it.
+using Bytes = std::vector<uint8_t>;
+struct Case {
+    std::string name;
+    Bytes bytes;
+};
+// A file of the corpus, by its path there ("wav/valid/hound-pop.wav").
+Bytes corpusFile(const std::string& path);
+// Little-endian numbers written over the bytes at `at`.
+void put16(Bytes& b, size_t at, uint32_t v);
+void put32(Bytes& b, size_t at, uint32_t v);
+// The good file cut short at every length below 256 bytes, then at every `step` bytes.
+std::vector<Case> truncations(const std::string& name, const Bytes& good, size_t step);
+
 // "key=value key=value" into a map.
 std::map<std::string, std::string> properties(const std::string& text);
 
