@@ -4,8 +4,8 @@
 // screen keeping its proportions.
 #include <gtest/gtest.h>
 
-#include "support/play.h"
 #include "support/jpeg_writer.h"
+#include "support/play.h"
 
 namespace {
 

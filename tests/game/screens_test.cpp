@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "support/game_driver.h"
 #include "support/media_folder.h"
 #include "support/play.h"
-#include "support/game_driver.h"
 
 namespace {
 
