@@ -22,7 +22,7 @@
 #include "../tests/support/jpeg_writer.h"
 #include "../tests/support/peak_resident.h"
 #include "media/jpeg.h"
-#include "media/picture.h"
+#include "media/picture_file.h"
 #include "platform/headless/headless_platform.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"

@@ -21,7 +21,7 @@
 #include "app/command_line.h"
 #include "app/game_state.h"
 #include "media/media_places.h"
-#include "media/picture.h"
+#include "media/picture_file.h"
 #include "toolkit/action.h"
 #include "toolkit/bevel.h"
 #include "toolkit/button.h"

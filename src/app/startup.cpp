@@ -12,7 +12,7 @@
 #include "base/ascii.h"
 #include "media/file_lookup.h"
 #include "media/media_places.h"
-#include "media/picture.h"
+#include "media/picture_file.h"
 #include "media/sound.h"
 #include "toolkit/application.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "media/picture.h"
+#include "media/picture_file.h"
 #include "toolkit/large_blocks.h"
 #include "toolkit/text.h"
 

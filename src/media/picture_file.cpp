@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "media/picture.h"
+#include "media/picture_file.h"
 
 #include <future>
 #include <stdexcept>

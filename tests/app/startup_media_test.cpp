@@ -13,8 +13,8 @@
 #include <fstream>
 
 #include "app/program.h"
+#include "media/picture_file.h"
 #include "support/play.h"
-#include "media/picture.h"
 #include "toolkit/message_box.h"
 
 namespace fs = std::filesystem;

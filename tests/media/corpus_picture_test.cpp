@@ -7,7 +7,7 @@
 #include "media/bmp.h"
 #include "media/byte_reader.h"
 #include "media/jpeg.h"
-#include "media/picture.h"
+#include "media/picture_file.h"
 #include "allocation_probe.h"
 #include "test_support.h"
 

@@ -12,7 +12,7 @@
 #include "media/byte_reader.h"
 #include "media/exif.h"
 #include "media/jpeg.h"
-#include "media/picture.h"
+#include "media/picture_file.h"
 #include "test_support.h"
 
 namespace {
