@@ -14,8 +14,8 @@
 
 #include "app/command_line.h"
 #include "app/translation.h"
-#include "game/media_folder.h"
 #include "support/game_driver.h"
+#include "support/media_folder.h"
 #include "toolkit/dialog_layout.h"
 #include "toolkit/message_box.h"
 #include "toolkit/text.h"
