@@ -90,12 +90,13 @@ uint32_t straight(uint32_t p)
     return a << 24 | channel(16) | channel(8) | channel(0);
 }
 
-// Weighted sum of `count` pixels `step` apart, each channel rounded back to 8 bits.
-uint32_t mix(const uint32_t* pixels, ptrdiff_t step, const int* weights, int count)
+// Weighted sum of `count` pixels, the k-th `pixel(k)`, each channel rounded back to 8 bits.
+template<typename Pixel>
+uint32_t weighted(Pixel pixel, const int* weights, int count)
 {
     uint32_t sums[4] = {};
     for (int k = 0; k < count; ++k) {
-        const uint32_t p = pixels[k * step];
+        const uint32_t p = pixel(k);
         const uint32_t w = uint32_t(weights[k]);
         sums[0] += (p >> 24) * w;
         sums[1] += (p >> 16 & 0xFF) * w;
@@ -107,6 +108,18 @@ uint32_t mix(const uint32_t* pixels, ptrdiff_t step, const int* weights, int cou
            (sums[3] + half) >> WeightBits;
 }
 
+// Along a row: `count` neighbouring pixels.
+uint32_t mixAcross(const uint32_t* pixels, const int* weights, int count)
+{
+    return weighted([pixels](int k) { return pixels[k]; }, weights, count);
+}
+
+// Down a column: pixel x of each of `count` rows.
+uint32_t mixRows(const uint32_t* const* rows, int x, const int* weights, int count)
+{
+    return weighted([rows, x](int k) { return rows[k][x]; }, weights, count);
+}
+
 } // namespace
 
 Bitmap smoothScaleBitmap(const Bitmap& source, int width, int height)
@@ -114,24 +127,31 @@ Bitmap smoothScaleBitmap(const Bitmap& source, int width, int height)
     Bitmap out(std::max(width, 0), std::max(height, 0), 0, source.memory());
     if (out.empty() || source.empty())
         return out;
-    Bitmap pre(source.width, source.height, 0, source.memory());
-    std::transform(source.pixels.begin(), source.pixels.end(), pre.pixels.begin(), premultiplied);
-
+    // Scaled down one row at a time: the rows scaled across that the rows being made draw from are
+    // kept in a ring (two when enlarging), so no copy of the whole picture is made besides the result.
     const Taps across = tapsFor(source.width, width);
-    Bitmap wide(width, source.height, 0, source.memory());
-    for (int y = 0; y < source.height; ++y) {
-        const uint32_t* row = &pre.pixels[size_t(y) * size_t(source.width)];
-        uint32_t* to = &wide.pixels[size_t(y) * size_t(width)];
-        for (int x = 0; x < width; ++x)
-            to[x] = mix(row + across.first[size_t(x)], 1, &across.weights[size_t(x) * size_t(across.stride)], across.count[size_t(x)]);
-    }
     const Taps down = tapsFor(source.height, height);
+    const int ringRows = down.stride;
+    std::vector<uint32_t> pre(size_t(source.width));
+    std::vector<uint32_t> ring(size_t(ringRows) * size_t(width));
+    std::vector<const uint32_t*> rows(static_cast<size_t>(ringRows));
+    int made = 0; // source rows scaled across so far, in order
     for (int y = 0; y < height; ++y) {
-        const uint32_t* column = &wide.pixels[size_t(down.first[size_t(y)]) * size_t(width)];
+        const int first = down.first[size_t(y)];
+        const int count = down.count[size_t(y)];
+        for (; made < first + count; ++made) {
+            const uint32_t* row = &source.pixels[size_t(made) * size_t(source.width)];
+            std::transform(row, row + source.width, pre.begin(), premultiplied);
+            uint32_t* to = &ring[size_t(made % ringRows) * size_t(width)];
+            for (int x = 0; x < width; ++x)
+                to[x] = mixAcross(pre.data() + across.first[size_t(x)], &across.weights[size_t(x) * size_t(across.stride)], across.count[size_t(x)]);
+        }
+        for (int k = 0; k < count; ++k)
+            rows[size_t(k)] = &ring[size_t((first + k) % ringRows) * size_t(width)];
         const int* weights = &down.weights[size_t(y) * size_t(down.stride)];
         uint32_t* to = &out.pixels[size_t(y) * size_t(width)];
         for (int x = 0; x < width; ++x)
-            to[x] = straight(mix(column + x, width, weights, down.count[size_t(y)]));
+            to[x] = straight(mixRows(rows.data(), x, weights, count));
     }
     return out;
 }
