@@ -108,6 +108,7 @@ void TGameForm::buildScene()
     Background->setEnabled(false);
     Background->setStretch(true);
     Background->setCenter(true);
+    Background->setFreesSource(true);
 
     ZeitAnzeige = &make<Label>("ZeitAnzeige", Rect{12, 44, 0, 0});
     ZeitAnzeige->setVisible(false);

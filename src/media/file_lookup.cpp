@@ -126,14 +126,23 @@ OpenFile openFileForReading(const std::string& resolvedPath)
 
 FileBytes readWholeFile(const std::string& resolvedPath, size_t maxBytes, toolkit::LargeBlockAllocator<uint8_t> memory)
 {
-    auto [fd, size] = openFileForReading(resolvedPath);
-    std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
+    const OpenFile file = openFileForReading(resolvedPath);
+    std::unique_ptr<const int, void (*)(const int*)> closer(&file.descriptor, [](const int* f) { ::close(*f); });
+    return readWholeFile(file.descriptor, maxBytes, std::move(memory));
+}
+
+FileBytes readWholeFile(int descriptor, size_t maxBytes, toolkit::LargeBlockAllocator<uint8_t> memory)
+{
+    struct stat st { };
+    if (::fstat(descriptor, &st) != 0 || !S_ISREG(st.st_mode))
+        throw DecodeError(_("the file cannot be read"));
+    const auto size = static_cast<uint64_t>(st.st_size);
     if (size > maxBytes)
         throw DecodeError(formatText(_("the file is too large (%s bytes)"), { std::to_string(size) }));
     FileBytes bytes(static_cast<size_t>(size), std::move(memory));
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t n = ::pread(descriptor, bytes.data() + done, bytes.size() - done, off_t(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -36,5 +36,7 @@ OpenFile openFileForReading(const std::string& resolvedPath);
 // or is larger than maxBytes (checked before anything is allocated). The bytes are kept in `memory`.
 using FileBytes = std::vector<uint8_t, toolkit::LargeBlockAllocator<uint8_t>>;
 FileBytes readWholeFile(const std::string& resolvedPath, size_t maxBytes, toolkit::LargeBlockAllocator<uint8_t> memory = {});
+// The same from an open descriptor, from its start, whatever was read from it before.
+FileBytes readWholeFile(int descriptor, size_t maxBytes, toolkit::LargeBlockAllocator<uint8_t> memory = {});
 
 } // namespace media

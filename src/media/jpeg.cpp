@@ -172,7 +172,7 @@ public:
     const toolkit::Bitmap& pixelsFor(toolkit::Size drawn) const override
     {
         const toolkit::Size want { std::clamp(drawn.width, 0, shown_.width), std::clamp(drawn.height, 0, shown_.height) };
-        if (decoded_ && (!input_ || (want.width <= decodedFor_.width && want.height <= decodedFor_.height)))
+        if (decoded_ && want.width <= decodedFor_.width && want.height <= decodedFor_.height)
             return bitmap_;
         decoded_ = true;
         decodedFor_ = want;
@@ -182,13 +182,20 @@ public:
         } catch (const std::bad_alloc&) {
             bitmap_ = toolkit::Bitmap();
         }
-        if (want == shown_)
-            input_.reset(); // nothing larger can be asked for
         return bitmap_;
     }
 
+    // The file stays open, so the pixels can be decoded from it again.
+    void releasePixels() const override
+    {
+        if (decoded_) {
+            bitmap_ = toolkit::Bitmap();
+            decoded_ = false;
+        }
+    }
+
 private:
-    mutable std::unique_ptr<JpegInput> input_;
+    std::unique_ptr<JpegInput> input_;
     toolkit::Size stored_;
     int orientation_;
     toolkit::Size shown_;

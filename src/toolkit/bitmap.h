@@ -73,6 +73,10 @@ public:
     // True for a photo that was turned a quarter round to stand upright (its camera's orientation):
     // its shape was never made for the screen.
     virtual bool turnedUpright() const { return false; }
+    // Gives back the memory of the pixels pixelsFor gave, where they can be made again from their
+    // file when next asked for: for a picture that keeps its own copy fitted to the screen. A graphic
+    // whose pixels cannot be made again keeps them.
+    virtual void releasePixels() const {}
 };
 
 // A graphic whose pixels are in memory from the start.

@@ -124,16 +124,23 @@ const Bitmap* Picture::prepared(const Rect& target, bool smooth) const
 {
     if (target.empty())
         return nullptr;
+    // A copy already made is drawn without asking the graphic for its pixels, which it may have
+    // given back.
+    if (cache_.source == graphic_.get() && cache_.width == target.width && cache_.height == target.height && cache_.transparent == transparent_ &&
+        cache_.smoothAsked == smooth && !cache_.direct)
+        return &cache_.bitmap;
     const Bitmap& source = graphic_->pixelsFor({target.width, target.height});
     if (source.empty())
         return nullptr;
     const bool sameSize = source.width == target.width && source.height == target.height;
-    smooth = smooth && !sameSize;
+    const bool smoothly = smooth && !sameSize;
     // A picture drawn at its own size without a key colour needs no copy of its own.
     const bool direct = sameSize && !transparent_;
     if (cache_.source != graphic_.get() || cache_.width != target.width || cache_.height != target.height || cache_.transparent != transparent_ ||
-        cache_.smooth != smooth) {
-        if (smooth) {
+        cache_.smoothAsked != smooth) {
+        // The copy for the old size goes first: both at once would be twice a screen's pixels.
+        cache_.bitmap = Bitmap();
+        if (smoothly) {
             // The key colour goes before scaling, so that none of it bleeds into the edges.
             Bitmap keyed;
             if (transparent_) {
@@ -141,19 +148,22 @@ const Bitmap* Picture::prepared(const Rect& target, bool smooth) const
                 clearKeyColour(keyed, source);
             }
             cache_.bitmap = smoothScaleBitmap(transparent_ ? keyed : source, target.width, target.height);
-        } else {
-            cache_.bitmap = direct ? Bitmap{} : sameSize ? source : scaleBitmap(source, target.width, target.height);
+        } else if (!direct) {
+            cache_.bitmap = sameSize ? source : scaleBitmap(source, target.width, target.height);
             if (transparent_)
                 clearKeyColour(cache_.bitmap, source);
         }
         const Bitmap& drawn = direct ? source : cache_.bitmap;
         // Opaque pixels stay opaque at their own size and scaled to the nearest pixel.
-        cache_.opaque = (!transparent_ && !smooth && graphic_->knownOpaque()) || drawn.opaque();
+        cache_.opaque = (!transparent_ && !smoothly && graphic_->knownOpaque()) || drawn.opaque();
         cache_.source = graphic_.get();
         cache_.width = target.width;
         cache_.height = target.height;
         cache_.transparent = transparent_;
-        cache_.smooth = smooth;
+        cache_.smoothAsked = smooth;
+        cache_.direct = direct;
+        if (freesSource_ && !direct)
+            graphic_->releasePixels(); // `source` is gone from here on
     }
     return direct ? &source : &cache_.bitmap;
 }

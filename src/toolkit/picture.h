@@ -29,6 +29,12 @@ public:
     // Leaves out the pixels of the key colour: the colour of the graphic's bottom-left pixel.
     bool transparent() const { return transparent_; }
     void setTransparent(bool on);
+    // For a picture that fills the screen and changes seldom: once it has its own copy fitted to the
+    // screen, the graphic gives back its pixels where it can make them again (reading its file) when
+    // the picture is next fitted, after a change of screen. Off by default: a graphic that pictures
+    // share, such as a hen's, would be read again whenever one of them turns.
+    bool freesSource() const { return freesSource_; }
+    void setFreesSource(bool on) { freesSource_ = on; }
 
     // Where the graphic lands inside the frame, by the drawing rules.
     Rect drawnRect() const;
@@ -47,6 +53,7 @@ private:
     bool proportional_ = false;
     bool center_ = false;
     bool transparent_ = false;
+    bool freesSource_ = false;
 
     // The graphic scaled to its drawn size, key colour turned clear; made when first drawn.
     struct Cache {
@@ -54,7 +61,8 @@ private:
         int width = -1;
         int height = -1;
         bool transparent = false;
-        bool smooth = false;
+        bool smoothAsked = false; // smooth scaling asked for: the desktop is scaled
+        bool direct = false; // the graphic's own pixels are drawn, no copy
         bool opaque = true;
         Bitmap bitmap;
     };

@@ -161,3 +161,65 @@ TEST_F(DrawingTest, APictureAsksForItsPixelsOnlyWhenItIsFirstDrawn)
     EXPECT_GE(graphic->asked, 1);
     EXPECT_EQ(pixel(110, 110), Ink & 0xFFFFFF);
 }
+
+namespace {
+// A graphic whose pixels can be given back and made again, as a picture file's.
+class FileLikeGraphic final : public toolkit::Graphic {
+public:
+    toolkit::Size size() const override { return {4, 2}; }
+    const Bitmap& pixelsFor(toolkit::Size) const override
+    {
+        ++asked;
+        if (bitmap_.empty())
+            bitmap_ = Bitmap(4, 2, Ink);
+        return bitmap_;
+    }
+    void releasePixels() const override
+    {
+        ++givenBack;
+        bitmap_ = Bitmap();
+    }
+    mutable int asked = 0;
+    mutable int givenBack = 0;
+
+private:
+    mutable Bitmap bitmap_{4, 2, Ink};
+};
+} // namespace
+
+// On a scaled desktop a picture draws its own fitted copy, and asks the graphic for its pixels again
+// only when it is fitted anew; with freesSource on, the graphic gives them back once the copy is made.
+TEST(FittedPicture, GivesBackItsSourceAndAsksAgainOnlyWhenFittedAnew)
+{
+    for (const bool frees : {false, true}) {
+        SCOPED_TRACE(frees ? "frees its source" : "keeps its source");
+        platform::headless::HeadlessPlatform desktop{{1600, 1200}};
+        desktop.setDesktopScale(2);
+        toolkit::Application app{desktop};
+        toolkit::Form form{app, "Form", {0, 0, 800, 600}};
+        auto& p = form.make<toolkit::Picture>("P", toolkit::Rect{100, 100, 40, 20});
+        p.setStretch(true);
+        p.setFreesSource(frees);
+        auto graphic = std::make_shared<FileLikeGraphic>();
+        p.setGraphic(graphic);
+        app.showMainWindow();
+        auto paint = [&] {
+            form.invalidateAll();
+            form.repaintNow();
+        };
+        paint();
+        EXPECT_EQ(desktop.pixel(240, 220) & 0xFFFFFFu, Ink & 0xFFFFFF);
+        EXPECT_EQ(graphic->givenBack, frees ? 1 : 0);
+        const int asked = graphic->asked;
+        paint();
+        paint();
+        EXPECT_EQ(graphic->asked, asked) << "asked again for an unchanged copy";
+        EXPECT_EQ(desktop.pixel(240, 220) & 0xFFFFFFu, Ink & 0xFFFFFF);
+
+        p.setBounds(100, 100, 80, 40);
+        paint();
+        EXPECT_GT(graphic->asked, asked) << "fitted anew without its pixels";
+        EXPECT_EQ(graphic->givenBack, frees ? 2 : 0);
+        EXPECT_EQ(desktop.pixel(300, 260) & 0xFFFFFFu, Ink & 0xFFFFFF);
+    }
+}
