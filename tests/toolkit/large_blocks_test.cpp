@@ -46,6 +46,9 @@ TEST(LargeBlocks, EverySizeIsUsable)
 // waits.
 TEST(LargeBlocks, FreedPicturesGiveTheirMemoryBack)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in its quarantine, so the resident memory tells nothing of ours";
+#endif
     platform::headless::HeadlessPlatform desktop { { 800, 600 } };
     toolkit::Application app { desktop };
     const long before = residentKb();
