@@ -124,10 +124,11 @@ const Bitmap* Picture::prepared(const Rect& target, bool smooth) const
 {
     if (target.empty())
         return nullptr;
+    const bool kept = cache_.source == graphic_.get() && cache_.width == target.width && cache_.height == target.height &&
+                      cache_.transparent == transparent_ && cache_.smoothAsked == smooth;
     // A copy already made is drawn without asking the graphic for its pixels, which it may have
     // given back.
-    if (cache_.source == graphic_.get() && cache_.width == target.width && cache_.height == target.height && cache_.transparent == transparent_ &&
-        cache_.smoothAsked == smooth && !cache_.direct)
+    if (kept && !cache_.direct)
         return &cache_.bitmap;
     const Bitmap& source = graphic_->pixelsFor({target.width, target.height});
     if (source.empty())
@@ -136,8 +137,7 @@ const Bitmap* Picture::prepared(const Rect& target, bool smooth) const
     const bool smoothly = smooth && !sameSize;
     // A picture drawn at its own size without a key colour needs no copy of its own.
     const bool direct = sameSize && !transparent_;
-    if (cache_.source != graphic_.get() || cache_.width != target.width || cache_.height != target.height || cache_.transparent != transparent_ ||
-        cache_.smoothAsked != smooth) {
+    if (!kept) {
         // The copy for the old size goes first: both at once would be twice a screen's pixels.
         cache_.bitmap = Bitmap();
         if (smoothly) {
