@@ -166,4 +166,29 @@ std::optional<Box> messageBox(const Shot& shot, BoxKind kind)
     return outline;
 }
 
+Box okButton(const Box& box)
+{
+    // 92 x 30, centred in the strip of 50 pixels along the bottom.
+    return {box.centreX() - 46, box.y + box.height - 1 - 40, 92, 30};
+}
+
+bool drawnPointerAt(const Shot& shot, int x, int y)
+{
+    const auto yellow = [](Rgb c) { return near(c, Rgb{255, 214, 40}, 30) || near(c, Rgb{236, 168, 20}, 30); };
+    return shot.count({x, y + 4, 12, 14}, yellow) >= 25;
+}
+
+Shot withoutDrawnPointer(const Shot& shot, const Shot& under, int x, int y)
+{
+    // The image is 32 x 32 with the hot spot at its pixel (1, 1).
+    Shot copy = shot;
+    const Box square{x - 1, y - 1, 32, 32};
+    for (int py = std::max(square.y, 0); py < std::min(square.y + square.height, shot.height()); ++py) {
+        for (int px = std::max(square.x, 0); px < std::min(square.x + square.width, shot.width()); ++px) {
+            copy.set(px, py, under.at(px, py));
+        }
+    }
+    return copy;
+}
+
 } // namespace e2e::scene

@@ -51,8 +51,17 @@ bool countdownShown(const Shot& shot);
 // The share of the screen in this window colour (with the background picture hidden).
 double windowColourShare(const Shot& shot, Rgb colour);
 
+// Natively on Wayland the game draws its pointer itself: the default media's animated pointer, a
+// yellow chick shaped as an arrow with its beak's tip at the hot spot (x, y).
+bool drawnPointerAt(const Shot& shot, int x, int y);
+// The shot with the drawn pointer's square at (x, y) as in `under`: what a check of the scene
+// looks at.
+Shot withoutDrawnPointer(const Shot& shot, const Shot& under, int x, int y);
+
 enum class BoxKind { help, gameOver };
 // A message box of the game, told apart by its icon; its outline.
 std::optional<Box> messageBox(const Shot& shot, BoxKind kind);
+// The OK button of a message box with this outline.
+Box okButton(const Box& box);
 
 } // namespace e2e::scene

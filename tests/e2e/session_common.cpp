@@ -27,6 +27,31 @@ std::string readFile(const std::filesystem::path& file)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+bool waitFor(Millis limit, const std::function<bool()>& test)
+{
+    for (const auto end = Clock::now() + limit; Clock::now() < end; sleepFor(100ms)) {
+        if (test()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<Shot> waitForShot(const std::function<Shot()>& capture, Millis limit, const std::function<bool(const Shot&)>& test)
+{
+    const auto end = Clock::now() + limit;
+    for (;;) {
+        Shot shot = capture();
+        if (!shot.empty() && test(shot)) {
+            return shot;
+        }
+        if (Clock::now() >= end) {
+            return std::nullopt;
+        }
+        sleepFor(50ms);
+    }
+}
+
 SessionFolders makeSessionFolders(const std::string& name)
 {
     std::string pattern = "/tmp/hennix-" + name + "-XXXXXX";

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "process.h"
+#include "shot.h"
 
 namespace e2e {
 
@@ -15,6 +19,14 @@ namespace e2e {
 std::optional<std::string> missingProgram(std::initializer_list<const char*> programs);
 
 std::string readFile(const std::filesystem::path& file);
+
+inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Whether `test` came true within `limit`, asked every 100 ms.
+bool waitFor(Millis limit, const std::function<bool()>& test);
+// The first picture from `capture` that passes `test` within `limit`, asked every 50 ms; nothing
+// when none did.
+std::optional<Shot> waitForShot(const std::function<Shot()>& capture, Millis limit, const std::function<bool(const Shot&)>& test);
 
 // A new folder /tmp/hennix-<name>-XXXXXX, and in it the session's runtime folder (its
 // XDG_RUNTIME_DIR), which only its owner may enter.

@@ -17,6 +17,7 @@
 
 #include "mutter_session.h"
 #include "process.h"
+#include "protocol_log.h"
 #include "scene.h"
 
 namespace e2e {
@@ -33,40 +34,11 @@ constexpr const char* letterH = "0x68";
 constexpr const char* escape = "0xff1b";
 constexpr const char* returnKey = "0xff0d";
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-bool waitFor(Millis limit, const std::function<bool()>& test)
-{
-    for (const auto end = Clock::now() + limit; Clock::now() < end; sleepFor(100ms)) {
-        if (test()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Where the last event "wl_keyboard@N.<message>(" stands in the protocol log; npos when none.
-size_t lastKeyboardEvent(const std::string& log, const std::string& message)
-{
-    const std::string head = "wl_keyboard@";
-    size_t last = std::string::npos;
-    for (size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
-        size_t digits = at + head.size();
-        while (digits < log.size() && log[digits] >= '0' && log[digits] <= '9') {
-            ++digits;
-        }
-        if (log.compare(digits, message.size() + 2, "." + message + "(") == 0) {
-            last = at;
-        }
-    }
-    return last;
-}
-
 // Natively: the game's surface has the keyboard (its last keyboard event is an enter).
 bool nativeKeyboardOurs(const std::string& log)
 {
-    const size_t enter = lastKeyboardEvent(log, "enter");
-    const size_t leave = lastKeyboardEvent(log, "leave");
+    const size_t enter = lastLogged(log, "wl_keyboard", "enter");
+    const size_t leave = lastLogged(log, "wl_keyboard", "leave");
     return enter != std::string::npos && (leave == std::string::npos || leave < enter);
 }
 

@@ -47,7 +47,7 @@ std::optional<std::string> MutterSession::unavailable()
     return std::nullopt;
 }
 
-MutterSession::MutterSession(int width, int height)
+MutterSession::MutterSession(int width, int height, bool screenCast)
 {
     folders_ = makeSessionFolders("mutter");
     const std::string busAddress = "unix:path=" + (folders_.runtime / "bus").string();
@@ -58,6 +58,9 @@ MutterSession::MutterSession(int width, int height)
     const auto end = Clock::now() + 20s;
     while (Clock::now() < end && !std::filesystem::exists(folders_.runtime / "bus")) {
         sleepFor(50ms);
+    }
+    if (screenCast) {
+        startPipeWire(busAddress);
     }
     const auto log = folders_.folder / "mutter.log";
     SpawnOptions options;
@@ -80,9 +83,24 @@ MutterSession::MutterSession(int width, int height)
     }
 }
 
+void MutterSession::startPipeWire(const std::string& busAddress)
+{
+    SpawnOptions options;
+    options.log = (folders_.folder / "pipewire.log").string();
+    pipewire_ = std::make_unique<Process>(cleanCommand(folders_, {"DBUS_SESSION_BUS_ADDRESS=" + busAddress, "pipewire"}), options);
+    const auto end = Clock::now() + 10s;
+    while (Clock::now() < end && !std::filesystem::exists(folders_.runtime / "pipewire-0")) {
+        sleepFor(50ms);
+    }
+    options.log = (folders_.folder / "wireplumber.log").string();
+    wireplumber_ = std::make_unique<Process>(cleanCommand(folders_, {"DBUS_SESSION_BUS_ADDRESS=" + busAddress, "wireplumber"}), options);
+}
+
 MutterSession::~MutterSession()
 {
     mutter_.reset();
+    wireplumber_.reset();
+    pipewire_.reset();
     bus_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folders_.folder, ignored);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A private mutter desktop for one test, GNOME's compositor without its shell: the headless
 // backend with one virtual monitor, Xwayland for X clients, a session bus of its own (mutter
-// needs one). The headless seat has neither keyboard nor pointer, so nothing can be typed or
-// clicked there; what a test sees is the protocol, the X windows and their pictures.
+// needs one). The headless seat has neither keyboard nor pointer: tests/wayland/mutter_input
+// plugs virtual ones in. What a test sees is the protocol, the X windows and their pictures, and
+// with a screen cast the monitor's picture.
 #pragma once
 
 #include <filesystem>
@@ -24,7 +25,9 @@ public:
     // Why no session can be had here, or nothing when one can.
     static std::optional<std::string> unavailable();
 
-    MutterSession(int width, int height);
+    // With screenCast, PipeWire and its session manager run in the session too: mutter's screen
+    // casts need them, and its remote-desktop touches need a screen cast.
+    MutterSession(int width, int height, bool screenCast = false);
     ~MutterSession();
     MutterSession(const MutterSession&) = delete;
     MutterSession& operator=(const MutterSession&) = delete;
@@ -46,10 +49,14 @@ public:
     bool xInFront(unsigned long window);
 
 private:
+    void startPipeWire(const std::string& busAddress);
+
     SessionFolders folders_;
     std::string xDisplay_;
     std::string xAuthority_;
     std::unique_ptr<Process> bus_;
+    std::unique_ptr<Process> pipewire_;
+    std::unique_ptr<Process> wireplumber_;
     std::unique_ptr<Process> mutter_;
     bool ready_ = false;
 };

@@ -15,42 +15,13 @@
 
 #include "mutter_session.h"
 #include "process.h"
+#include "protocol_log.h"
 #include "scene.h"
 
 namespace e2e {
 namespace {
 
 constexpr int screenWidth = 1024, screenHeight = 768;
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// A request or event of the protocol log, such as "zwp_locked_pointer_v1@N.locked()".
-bool logged(const std::string& log, const std::string& object, const std::string& message)
-{
-    // Without std::regex, which GCC 12 warns about as uninitialized in the sanitizer build.
-    const std::string head = object + "@";
-    const std::string tail = "." + message + "(";
-    for (size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
-        size_t digits = at + head.size();
-        while (digits < log.size() && log[digits] >= '0' && log[digits] <= '9') {
-            ++digits;
-        }
-        if (digits > at + head.size() && log.compare(digits, tail.size(), tail) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool waitFor(Millis limit, const std::function<bool()>& test)
-{
-    for (const auto end = Clock::now() + limit; Clock::now() < end; sleepFor(100ms)) {
-        if (test()) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // A headless mutter of its own for each test, and where the game's output goes.
 class MutterTest : public ::testing::Test {

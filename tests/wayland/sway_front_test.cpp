@@ -19,7 +19,6 @@ namespace {
 
 constexpr int screenWidth = 1024, screenHeight = 768;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 struct Case {
     const char* name;

@@ -3,7 +3,6 @@
 // level caught with the pointer and one typed, the game-over box, the desktop given back, exit 0.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,7 +17,6 @@ namespace {
 
 constexpr int screenWidth = 1024, screenHeight = 768;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class SwayPlayTest : public ::testing::TestWithParam<bool> {
 protected:
@@ -69,21 +67,13 @@ protected:
 
     bool waitFor(const std::string& what, Millis limit, const std::function<bool(const Shot&)>& test, Shot* last = nullptr)
     {
-        const auto end = Clock::now() + limit;
-        for (;;) {
-            const Shot shot = sway_->capture();
-            if (!shot.empty() && test(shot)) {
-                if (last) {
-                    *last = shot;
-                }
-                return true;
-            }
-            if (Clock::now() >= end) {
-                ADD_FAILURE() << "never seen: " << what;
-                return false;
-            }
-            sleepFor(50ms);
+        const auto seen = waitForShot([&] { return sway_->capture(); }, limit, test);
+        if (!seen) {
+            ADD_FAILURE() << "never seen: " << what;
+        } else if (last) {
+            *last = *seen;
         }
+        return seen.has_value();
     }
 
     // Through Xwayland, keys and pointer go in through the X server: sway 1.7 crashes when its
@@ -101,30 +91,10 @@ protected:
         ASSERT_EQ(xwayland() ? sway_->xdotool({"mousemove", sx, sy}) : sway_->input({"rel", "-10000", "-10000", "rel", sx, sy}), 0);
     }
 
-    // Natively the game draws its pointer itself: the default media's animated pointer, a yellow
-    // chick shaped as an arrow with its beak's tip at the hot spot (image pixel 1,1 of 32 × 32).
-    static Box pointerSquare(int x, int y) { return {x - 1, y - 1, 32, 32}; }
-    static bool pointerAt(const Shot& shot, int x, int y)
-    {
-        const auto yellow = [](Rgb c) { return near(c, Rgb{255, 214, 40}, 30) || near(c, Rgb{236, 168, 20}, 30); };
-        return shot.count({x, y + 4, 12, 14}, yellow) >= 25;
-    }
-    // The shot with the pointer's square as in `under`: what a check of the scene looks at.
-    static Shot withoutPointer(const Shot& shot, const Shot& under, int x, int y)
-    {
-        Shot copy = shot;
-        const Box square = pointerSquare(x, y);
-        for (int py = std::max(square.y, 0); py < std::min(square.y + square.height, shot.height()); ++py) {
-            for (int px = std::max(square.x, 0); px < std::min(square.x + square.width, shot.width()); ++px) {
-                copy.set(px, py, under.at(px, py));
-            }
-        }
-        return copy;
-    }
     // The hen is gone from where the pointer went to catch it.
     bool goneUnderPointer(const Shot& shot, const Shot& empty, const Box& hen) const
     {
-        return scene::henGone(xwayland() ? shot : withoutPointer(shot, empty, hen.centreX(), hen.centreY()), empty, hen);
+        return scene::henGone(xwayland() ? shot : scene::withoutDrawnPointer(shot, empty, hen.centreX(), hen.centreY()), empty, hen);
     }
     void click()
     {
@@ -205,7 +175,7 @@ TEST_P(SwayPlayTest, FullScreenLevelsByPointerAndKeysThenDesktopBack)
     if (!xwayland()) {
         // The desktop cannot move its pointer here: the game draws its own where it put it.
         EXPECT_TRUE(waitFor("the game's pointer at the screen centre", 3s,
-                            [](const Shot& s) { return pointerAt(s, screenWidth / 2, screenHeight / 2); }));
+                            [](const Shot& s) { return scene::drawnPointerAt(s, screenWidth / 2, screenHeight / 2); }));
     }
 
     // Level 2: caught by typing.
@@ -222,7 +192,7 @@ TEST_P(SwayPlayTest, FullScreenLevelsByPointerAndKeysThenDesktopBack)
                             [&](const Shot& s) { return goneUnderPointer(s, empty, hen(k)) || (k == 1 && scene::countdownShown(s)); }));
         if (!xwayland() && k == 8) {
             EXPECT_TRUE(waitFor("the game's pointer where the caught hen stood", 3s,
-                                [&](const Shot& s) { return pointerAt(s, hen(k).centreX(), hen(k).centreY()); }));
+                                [&](const Shot& s) { return scene::drawnPointerAt(s, hen(k).centreX(), hen(k).centreY()); }));
         }
     }
     waitThroughCountdown("level 3");
