@@ -74,9 +74,12 @@ TEST(TouchInput, ATapsEchoesAreLeftOutAndTheMouseGoesOnAfterIt)
         ASSERT_TRUE(touch.finger(finger(SDL_FINGERUP, 1, 0.5f, 0.5f, 7193), 800, 600));
         EXPECT_FALSE(touch.takeMouse(mouse(SDL_MOUSEMOTION, 7193), relative)) << "the move to the lift";
         EXPECT_FALSE(touch.takeMouse(mouse(SDL_MOUSEBUTTONUP, 7193), relative)) << "the release";
-        // The mouse afterwards: the first move natively comes from a stale place.
+        // The mouse afterwards: its first move comes from where the desktop's pointer was, a
+        // stale place natively (left out), the desktop's own through Xwayland (marked).
         EXPECT_EQ(touch.takeMouse(mouse(SDL_MOUSEMOTION, 9000), relative), !relative);
+        EXPECT_EQ(touch.mouseBack(), !relative);
         EXPECT_TRUE(touch.takeMouse(mouse(SDL_MOUSEMOTION, 9010), relative));
+        EXPECT_FALSE(touch.mouseBack()) << "only the first";
         EXPECT_TRUE(touch.takeMouse(mouse(SDL_MOUSEBUTTONDOWN, 9020), relative));
         EXPECT_TRUE(touch.takeMouse(mouse(SDL_MOUSEBUTTONUP, 9100), relative));
     }

@@ -321,7 +321,7 @@ TEST_P(MutterTouchThenMouseTest, AfterATouchTheMouseGoesOnFromTheFingerAndItsCli
 
 const auto pathName = [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Xwayland" : "Native"; };
 INSTANTIATE_TEST_SUITE_P(Mutter, MutterTouchTest, ::testing::Values(true, false), pathName);
-INSTANTIATE_TEST_SUITE_P(Mutter, MutterTouchThenMouseTest, ::testing::Values(false), pathName);
+INSTANTIATE_TEST_SUITE_P(Mutter, MutterTouchThenMouseTest, ::testing::Values(true, false), pathName);
 
 } // namespace
 } // namespace e2e

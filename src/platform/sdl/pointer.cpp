@@ -2,6 +2,7 @@
 #include "platform/sdl/pointer.h"
 
 #include "platform/sdl/screen.h"
+#include "platform/sdl/x11_desktop.h"
 
 #include <algorithm>
 #include <utility>
@@ -41,7 +42,7 @@ std::optional<MouseButton> buttonFor(uint8_t sdlButton) {
 
 } // namespace
 
-Pointer::Pointer(Screen& screen, DisplaySystem display) : screen_(screen), display_(display) {
+Pointer::Pointer(Screen& screen, DisplaySystem display, X11Desktop* x11) : screen_(screen), display_(display), x11_(x11) {
     int x = 0;
     int y = 0;
     SDL_GetGlobalMouseState(&x, &y);
@@ -210,6 +211,12 @@ void Pointer::translate(const SDL_Event& e, SDL_Window* window, bool desktopLock
         flushWarp();  // a move of the program's own comes first
         if (relative_) {
             movedBy(e.motion.xrel, e.motion.yrel);
+        } else if (touch_.mouseBack() && x11_) {
+            // The mouse back after a touch, from where the desktop's pointer was: through Xwayland
+            // that is where the mouse left it, not where the finger left ours. Ours stays, and the
+            // desktop's is put there, so the mouse goes on from the finger with no jump.
+            x11_->putPointer(screen_.toDesktop(pointer_));
+            desktopPointer_ = pointer_;
         } else {
             movedTo(screen_.fromWindow(window, e.motion.x, e.motion.y));
             desktopPointer_ = pointer_;

@@ -20,11 +20,13 @@
 namespace platform {
 
 class Screen;
+class X11Desktop;
 
 class Pointer {
 public:
-    // Starts where the desktop's pointer is. The screen outlives the pointer.
-    Pointer(Screen& screen, DisplaySystem display);
+    // Starts where the desktop's pointer is. The screen and the X11 desktop (nullptr but on X11)
+    // outlive the pointer.
+    Pointer(Screen& screen, DisplaySystem display, X11Desktop* x11);
     ~Pointer();
     Pointer(const Pointer&) = delete;
     Pointer& operator=(const Pointer&) = delete;
@@ -74,6 +76,7 @@ private:
 
     Screen& screen_;
     DisplaySystem display_;
+    X11Desktop* x11_;
     bool open_ = true;
 
     Point pointer_;

@@ -98,7 +98,7 @@ SdlBackend::SdlBackend(const DisplayChoice& choice)
     : display_(openVideo(choice)),
       x11_(display_ == DisplaySystem::X11 ? X11Desktop::open() : nullptr),
       screen_(x11_.get(), choice.scale),
-      pointer_(screen_, display_),
+      pointer_(screen_, display_, x11_.get()),
       keeper_(x11_.get(), display_) {
     catchTerminationSignals();
     wake_ = std::make_unique<WakeThread>(x11_ ? x11_->descriptor() : -1);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -55,7 +56,7 @@ bool TouchInput::takeMouse(const SDL_Event& e, bool relative)
             touchedSinceMotion_ = false;
             return false;  // the desktop's pointer coming back after a touch, from a stale place
         }
-        touchedSinceMotion_ = false;
+        mouseBack_ = std::exchange(touchedSinceMotion_, false);
         return true;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || touching() || e.button.button >= 32 ||

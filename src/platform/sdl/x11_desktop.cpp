@@ -8,6 +8,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <cstdio>
@@ -204,6 +205,21 @@ void X11Desktop::raise(SDL_Window* window) {
     // Mapping a minimised window takes it out of that state; a shown one is only raised.
     XMapRaised(display_, xWindow);
     activate(window);
+}
+
+void X11Desktop::putPointer(Point at) {
+    const Window root = DefaultRootWindow(display_);
+    int eventBase = 0;
+    int errorBase = 0;
+    const bool fixes = XFixesQueryExtension(display_, &eventBase, &errorBase);
+    if (fixes) {
+        XFixesHideCursor(display_, root);
+    }
+    XWarpPointer(display_, None, root, 0, 0, 0, 0, at.x, at.y);
+    if (fixes) {
+        XFixesShowCursor(display_, root);
+    }
+    XFlush(display_);
 }
 
 namespace {

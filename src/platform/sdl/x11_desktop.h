@@ -56,6 +56,12 @@ public:
     // Whether the window manager names another window than this one active; true where it names
     // none at all (_NET_ACTIVE_WINDOW unset), false where it names None.
     bool anotherWindowActive(SDL_Window* window);
+    // Moves the desktop's pointer to `at` (desktop coordinates), on a Wayland desktop through
+    // Xwayland too: there a plain warp moves only the X server's pointer, and the desktop's own
+    // pointer follows a warp only while the cursor is hidden (Xwayland then locks the desktop's
+    // pointer with the place as its hint, and the lock's end puts the pointer there). Only while
+    // the pointer is in a window of ours: Xwayland's warp needs the pointer's focus.
+    void putPointer(Point at);
 
 private:
     // The server's time of now, from a change to a property of a window of our own.
