@@ -25,7 +25,6 @@ namespace {
 
 constexpr int screenWidth = 1024, screenHeight = 768;
 constexpr const char* escape = "0xff1b";
-constexpr const char* shotFolder = "/tmp/hennix-touch-shots";
 
 struct Spot {
     int x = 0, y = 0;
@@ -154,9 +153,11 @@ protected:
     {
         Shot shot;
         ASSERT_TRUE(waitForScreen(name, 8s, scene::countdownShown, &shot));
+        // Kept to be looked at, beside the other end-to-end tests' pictures.
+        const auto folder = std::filesystem::path(E2E_SCREENSHOT_DIR) / "touch";
         std::error_code ignored;
-        std::filesystem::create_directories(shotFolder, ignored);
-        EXPECT_TRUE(shot.savePng(std::filesystem::path(shotFolder) / (path() + "-" + name + ".png")));
+        std::filesystem::create_directories(folder, ignored);
+        EXPECT_TRUE(shot.savePng(folder / (path() + "-" + name + ".png")));
         ASSERT_TRUE(waitForScreen(name + " over", 15s, [](const Shot& s) { return !scene::countdownShown(s); }));
     }
 
