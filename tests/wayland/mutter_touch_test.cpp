@@ -266,56 +266,57 @@ TEST_P(MutterTouchThenMouseTest, AfterATouchTheMouseGoesOnFromTheFingerAndItsCli
     if (HasFatalFailure()) {
         return;
     }
-    // The lift far from where the mouse last was (the top-left corner, and the centre after Start).
+    const std::vector<int> all{1, 2, 3, 4, 5, 6, 7, 8};
+    // Twice: first with the mouse not moved since the game began, then with the mouse moved (and
+    // natively the desktop's pointer locked) before the touch. Each lift is far from where the
+    // mouse last was, and each tap on bare ground flips the letters.
     const Box bare = scene::barePoint(screenWidth, screenHeight);
-    const Spot lift{screenWidth - 120, bare.y};
-    if (!xwayland()) {
-        // A hand on the mouse first: the desktop's pointer is locked to the game.
-        send("move 5 5 sleep 50 move 5 5");
-        ASSERT_TRUE(waitFor(5s, [&] { return logged(log(), "zwp_locked_pointer_v1", "locked"); }))
-            << "the desktop's pointer was never locked; see " << options_.log;
-    }
-    const size_t before = log().size();
-    tap(lift);
-    ASSERT_TRUE(waitForScreen("the letters see-through after a tap on bare ground", 3s,
-                              [&](const Shot& s) { return lettersSeeThrough(s, {1, 2, 3, 4, 5, 6, 7, 8}); }));
-    EXPECT_TRUE(xwayland() || logged(log().substr(before), "wl_touch", "up")) << "the game saw no touch";
-    // The mouse moves 40 pixels to the left in small steps.
-    send("move -10 0 sleep 30 move -10 0 sleep 30 move -10 0 sleep 30 move -10 0 sleep 200");
-    const Spot wanted{lift.x - 40, lift.y};
-    if (xwayland()) {
-        const std::string where = session_->xOutput({"xdotool", "getmouselocation"});
-        const int x = std::atoi(where.c_str() + where.find("x:") + 2);
-        const int y = std::atoi(where.c_str() + where.find("y:") + 2);
-        EXPECT_TRUE(std::abs(x - wanted.x) <= 12 && std::abs(y - wanted.y) <= 4)
-            << "the pointer jumped: at " << x << "," << y << ", not near " << wanted.x << "," << wanted.y;
-    } else {
-        // The first move after a touch may be left out (SDL reports it from a stale place).
-        EXPECT_TRUE(waitForScreen("the game's pointer a little left of the lift", 3s, [&](const Shot& s) {
-            for (int x = wanted.x - 2; x <= wanted.x + 12; ++x) {
-                if (scene::drawnPointerAt(s, x, wanted.y)) {
-                    return true;
-                }
-            }
-            return false;
+    for (const Spot lift : {Spot{screenWidth - 120, bare.y}, Spot{700, bare.y + 20}}) {
+        const bool second = lift.x != screenWidth - 120;
+        SCOPED_TRACE(second ? "the mouse moved before the touch" : "the mouse not moved before the touch");
+        const size_t before = log().size();
+        tap(lift);
+        ASSERT_TRUE(waitForScreen("the letters flipped by a tap on bare ground", 3s, [&](const Shot& s) {
+            return second ? lettersSolid(s, all) : lettersSeeThrough(s, all);
         }));
-    }
-    if (!xwayland()) {
-        // mutter takes the pointer's focus, and with it the lock, from the window at a touch and
-        // gives both back at the mouse's next move: the lock must be there before that move moves
-        // anything, and no move may reach the game unlocked.
-        const std::string since = log().substr(before);
-        const size_t locked = lastLogged(since, "zwp_locked_pointer_v1", "locked");
-        const size_t unlocked = lastLogged(since, "zwp_locked_pointer_v1", "unlocked");
-        const size_t moved = since.find("zwp_relative_pointer_v1@", unlocked == std::string::npos ? 0 : unlocked);
-        EXPECT_TRUE(locked != std::string::npos && (unlocked == std::string::npos || locked > unlocked) && moved != std::string::npos &&
-                    locked < moved)
-            << "the desktop's pointer was not locked again at the mouse's first move after the touch";
-        EXPECT_FALSE(logged(since, "wl_pointer", "motion")) << "a move reached the game with the desktop's pointer unlocked";
+        EXPECT_TRUE(xwayland() || logged(log().substr(before), "wl_touch", "up")) << "the game saw no touch";
+        // The mouse moves 40 pixels to the left in small steps.
+        send("move -10 0 sleep 30 move -10 0 sleep 30 move -10 0 sleep 30 move -10 0 sleep 200");
+        const Spot wanted{lift.x - 40, lift.y};
+        if (xwayland()) {
+            const std::string where = session_->xOutput({"xdotool", "getmouselocation"});
+            const int x = std::atoi(where.c_str() + where.find("x:") + 2);
+            const int y = std::atoi(where.c_str() + where.find("y:") + 2);
+            EXPECT_TRUE(std::abs(x - wanted.x) <= 12 && std::abs(y - wanted.y) <= 4)
+                << "the pointer jumped: at " << x << "," << y << ", not near " << wanted.x << "," << wanted.y;
+        } else {
+            // The first move after a touch may be left out (SDL reports it from a stale place).
+            EXPECT_TRUE(waitForScreen("the game's pointer a little left of the lift", 3s, [&](const Shot& s) {
+                for (int x = wanted.x - 2; x <= wanted.x + 12; ++x) {
+                    if (scene::drawnPointerAt(s, x, wanted.y)) {
+                        return true;
+                    }
+                }
+                return false;
+            }));
+        }
+        if (!xwayland() && second) {
+            // mutter takes the pointer's focus, and with it the lock, from the window at a touch
+            // and gives both back at the mouse's next move: the lock must be there before that
+            // move moves anything, and no move may reach the game unlocked.
+            const std::string since = log().substr(before);
+            const size_t locked = lastLogged(since, "zwp_locked_pointer_v1", "locked");
+            const size_t unlocked = lastLogged(since, "zwp_locked_pointer_v1", "unlocked");
+            const size_t moved = since.find("zwp_relative_pointer_v1@", unlocked == std::string::npos ? 0 : unlocked);
+            EXPECT_TRUE(unlocked != std::string::npos) << "the touch let the lock go: mutter behaves otherwise now";
+            EXPECT_TRUE(locked != std::string::npos && locked > unlocked && moved != std::string::npos && locked < moved)
+                << "the desktop's pointer was not locked again at the mouse's first move after the touch";
+            EXPECT_FALSE(logged(since, "wl_pointer", "motion")) << "a move reached the game with the desktop's pointer unlocked";
+        }
     }
     send("click");
-    EXPECT_TRUE(waitForScreen("the letters solid again after the mouse's click", 3s,
-                              [&](const Shot& s) { return lettersSolid(s, {1, 2, 3, 4, 5, 6, 7, 8}); }));
+    EXPECT_TRUE(waitForScreen("the letters see-through again after the mouse's click", 3s,
+                              [&](const Shot& s) { return lettersSeeThrough(s, all); }));
 
     endByKeys();
 }
