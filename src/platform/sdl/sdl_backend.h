@@ -107,6 +107,7 @@ private:
     SoundPlayer sound_;
     std::unique_ptr<HandOvers> handOvers_;
     bool framePresented_ = false;
+    bool fullScreenAfterFirstFrame_ = false;  // shown full screen, SDL not told yet (window.cpp)
     bool soundWarmedUp_ = false;
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/sdl_backend.h"
 
+#include <utility>
+
 namespace platform {
 
 void SdlBackend::createWindow(const std::string& title, const Rect& bounds) {
@@ -16,10 +18,16 @@ void SdlBackend::createWindow(const std::string& title, const Rect& bounds) {
     const Rect place = bounds.empty() ? Rect{0, 0, screen.width, screen.height} : bounds;
     const Point at = screen_.toDesktop({place.x, place.y});
     const bool fullScreen = coversScreen(place) && (!x11_ || x11_->windowManagerRuns());
-    const Uint32 flags = SDL_WINDOW_BORDERLESS | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // On X11 the window is shown full screen and SDL is told after the first frame (x11_desktop.h).
+    fullScreenAfterFirstFrame_ = fullScreen && x11_;
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | (fullScreenAfterFirstFrame_ ? SDL_WINDOW_HIDDEN : fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(title.c_str(), at.x, at.y, place.width, place.height, flags);
     if (!window_) {
         return;
+    }
+    if (fullScreenAfterFirstFrame_) {
+        x11_->fullScreenWhenShown(window_);
+        SDL_ShowWindow(window_);
     }
     presenter_.attach(window_);
     keeper_.raise(window_);
@@ -37,6 +45,7 @@ bool SdlBackend::coversScreen(const Rect& bounds) {
 // A window covering the screen is made full screen, so the desktop's panels go below it. SDL
 // keeps a full-screen window's place and size, so it leaves full screen to move.
 void SdlBackend::placeWindow(const Rect& bounds) {
+    fullScreenAfterFirstFrame_ = false;
     const bool fullScreen = coversScreen(bounds);
     SDL_SetWindowFullscreen(window_, 0);
     const Point at = screen_.toDesktop({bounds.x, bounds.y});
@@ -66,6 +75,9 @@ void SdlBackend::present(const std::vector<Rect>& rects) {
     pointer_.flushWarp();
     if (presenter_.present(rects)) {
         framePresented_ = true;
+        if (std::exchange(fullScreenAfterFirstFrame_, false)) {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
     }
 }
 

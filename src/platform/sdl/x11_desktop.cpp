@@ -8,6 +8,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -136,6 +137,30 @@ Window xWindowOf(SDL_Window* window) {
 }
 
 } // namespace
+
+void X11Desktop::fullScreenWhenShown(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    Display* sdlDisplay = info.info.x11.display;
+    const Window xWindow = info.info.x11.window;
+    // SDL gives a window that cannot be resized its size as both least and largest, and takes
+    // them back before it asks for full screen itself (a window manager may refuse a full screen
+    // of another size); so here.
+    if (XSizeHints* hints = XAllocSizeHints()) {
+        long supplied = 0;
+        if (XGetWMNormalHints(sdlDisplay, xWindow, hints, &supplied)) {
+            hints->flags &= ~(PMinSize | PMaxSize);
+            XSetWMNormalHints(sdlDisplay, xWindow, hints);
+        }
+        XFree(hints);
+    }
+    const Atom fullScreen = XInternAtom(sdlDisplay, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(sdlDisplay, xWindow, XInternAtom(sdlDisplay, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+}
 
 void X11Desktop::minimise(SDL_Window* window) {
     const Window xWindow = xWindowOf(window);

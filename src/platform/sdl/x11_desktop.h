@@ -40,6 +40,12 @@ public:
     // screen first and takes it again only when the desktop reports the restore, which weston
     // through Xwayland never does; the window then stayed below the panel.
     void minimise(SDL_Window* window);
+    // Marks a window not yet shown as full screen (_NET_WM_STATE), for the window manager to show
+    // it so, on SDL's own connection ahead of SDL's request to show it. SDL 2.26, asked for full
+    // screen once the window shows, waits up to a tenth of a second for the window to move or
+    // change its size, and one made at the monitor's place and size does neither: the first frame
+    // came that much later. SDL is told once the frame is up.
+    void fullScreenWhenShown(SDL_Window* window);
     // Asks the window manager for full screen again (_NET_WM_STATE), with no step through a
     // window in between: weston through Xwayland drops full screen on a minimise and restore.
     void askFullScreen(SDL_Window* window);
