@@ -214,7 +214,9 @@ void Pointer::translate(const SDL_Event& e, SDL_Window* window, bool desktopLock
         } else if (touch_.mouseBack() && x11_) {
             // The mouse back after a touch, from where the desktop's pointer was: through Xwayland
             // that is where the mouse left it, not where the finger left ours. Ours stays, and the
-            // desktop's is put there, so the mouse goes on from the finger with no jump.
+            // desktop's is put there, so the mouse goes on from the finger with no jump. Not at
+            // the lift: mutter takes the pointer's focus from the window at a touch and gives it
+            // back at this move, and Xwayland passes no warp on to the desktop without it.
             x11_->putPointer(screen_.toDesktop(pointer_));
             desktopPointer_ = pointer_;
         } else {
