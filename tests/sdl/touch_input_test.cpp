@@ -85,6 +85,19 @@ TEST(TouchInput, ATapsEchoesAreLeftOutAndTheMouseGoesOnAfterIt)
     }
 }
 
+// SDL marks the mouse events it makes of a touch; they are never taken, even where the finger's
+// own events came too long before for an echo (or never came).
+TEST(TouchInput, SdlsMouseEventsMadeOfATouchAreNeverTaken)
+{
+    TouchInput touch;
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP}) {
+        SCOPED_TRACE(type);
+        EXPECT_FALSE(touch.takeMouse(mouse(type, 5000, SDL_TOUCH_MOUSEID), false));
+    }
+    EXPECT_TRUE(touch.takeMouse(mouse(SDL_MOUSEBUTTONDOWN, 6000), false)) << "the mouse's own press";
+    EXPECT_TRUE(touch.takeMouse(mouse(SDL_MOUSEBUTTONUP, 6100), false));
+}
+
 TEST(TouchInput, AMouseButtonHeldBeforeATouchIsStillReleased)
 {
     TouchInput touch;
