@@ -20,7 +20,8 @@ void SdlBackend::createWindow(const std::string& title, const Rect& bounds) {
     const bool fullScreen = coversScreen(place) && (!x11_ || x11_->windowManagerRuns());
     // On X11 the window is shown full screen and SDL is told after the first frame (x11_desktop.h).
     fullScreenAfterFirstFrame_ = fullScreen && x11_;
-    const Uint32 flags = SDL_WINDOW_BORDERLESS | (fullScreenAfterFirstFrame_ ? SDL_WINDOW_HIDDEN : fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const Uint32 shown = fullScreenAfterFirstFrame_ ? SDL_WINDOW_HIDDEN : fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | shown;
     window_ = SDL_CreateWindow(title.c_str(), at.x, at.y, place.width, place.height, flags);
     if (!window_) {
         return;
