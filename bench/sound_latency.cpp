@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/sdl/sound.h"
+#include "platform/sdl/sound_decode.h"
 
 namespace {
 

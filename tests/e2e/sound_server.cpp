@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound_server.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
@@ -16,6 +21,20 @@ constexpr const char* recordRate = "44100";
 std::filesystem::path recordingOf(const std::filesystem::path& folder, const std::string& sink)
 {
     return folder / (sink + ".raw");
+}
+
+// Whether a server listens on the socket. The file alone says nothing: a killed server leaves it.
+bool listensOn(const std::filesystem::path& socketPath)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool listens = fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return listens;
 }
 
 } // namespace
@@ -73,13 +92,16 @@ std::unique_ptr<Process> SoundServer::spawn(const std::vector<std::string>& argv
 void SoundServer::start()
 {
     server_.clear();
+    sessionManager_ = nullptr;
     if (kind_ == SoundServerKind::PipeWire) {
         server_.push_back(spawn({"pipewire"}, "pipewire.log"));
+        // wireplumber and pipewire-pulse give up at once on a server not yet there.
         const auto end = Clock::now() + 10s;
-        while (!std::filesystem::exists(folders_.runtime / "pipewire-0") && Clock::now() < end) {
+        while (!listensOn(folders_.runtime / "pipewire-0") && Clock::now() < end) {
             sleepFor(20ms);
         }
         server_.push_back(spawn({"wireplumber"}, "wireplumber.log"));
+        sessionManager_ = server_.back().get();
         server_.push_back(spawn({"pipewire-pulse"}, "pipewire-pulse.log"));
     } else {
         server_.push_back(spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--log-target=stderr",
@@ -122,9 +144,19 @@ void SoundServer::kill()
         process->waitExit(5s);
     }
     server_.clear();
+    sessionManager_ = nullptr;
     for (auto& [sink, recorder] : recorders_) {
         recorder->waitExit(5s);
     }
+}
+
+void SoundServer::killSessionManager()
+{
+    if (!sessionManager_) {
+        throw std::logic_error("no session manager to kill");
+    }
+    sessionManager_->signal(SIGKILL);
+    sessionManager_->waitExit(5s);
 }
 
 void SoundServer::addSink(const std::string& name)

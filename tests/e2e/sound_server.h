@@ -36,6 +36,8 @@ public:
     void kill();
     // Starts the server (again) and waits until it answers, with the null sink "hennix_a" as default.
     void start();
+    // PipeWire's only: ends wireplumber at once, as a crash would. No new stream is linked after it.
+    void killSessionManager();
     void addSink(const std::string& name);
     void setDefaultSink(const std::string& name);
 
@@ -56,6 +58,7 @@ private:
     SessionFolders folders_;
     std::unique_ptr<Process> bus_;
     std::vector<std::unique_ptr<Process>> server_;
+    Process* sessionManager_ = nullptr;  // one of server_, with PipeWire
     std::map<std::string, std::unique_ptr<Process>> recorders_;
 };
 

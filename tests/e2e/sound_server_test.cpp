@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sound on real sound servers, recorded from a null sink's monitor: a catch is heard; a
 // server killed and started again while a catch sounds, and the next catch after it is back is heard,
-// with each of SDL's drivers for it; a new default output mid-game, and the next catch plays there.
+// with each of SDL's drivers for it; a new default output mid-game, and the next catch plays there;
+// and the game ends when told while PipeWire, its session manager gone, never links its sound.
 #include <csignal>
 #include <ostream>
 
@@ -113,11 +114,35 @@ TEST_P(SoundServerTest, NextCatchPlaysOnTheNewDefaultOutput)
     EXPECT_TRUE(catchHeard("c", "hennix_a"));
 }
 
+const SoundCase pipeWireThroughPipeWire{"PipeWireThroughPipeWire", SoundServerKind::PipeWire, "pipewire"};
+const SoundCase pipeWireThroughPulse{"PipeWireThroughPulse", SoundServerKind::PipeWire, "pulseaudio"};
+const auto caseName = [](const auto& info) { return std::string(info.param.name); };
+
 INSTANTIATE_TEST_SUITE_P(Servers, SoundServerTest,
-                         ::testing::Values(SoundCase{"PipeWireThroughPipeWire", SoundServerKind::PipeWire, "pipewire"},
-                                           SoundCase{"PipeWireThroughPulse", SoundServerKind::PipeWire, "pulseaudio"},
+                         ::testing::Values(pipeWireThroughPipeWire, pipeWireThroughPulse,
                                            SoundCase{"PulseAudio", SoundServerKind::PulseAudio, "pulseaudio"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName);
+
+// Without wireplumber, PipeWire leaves a new stream unlinked, and SDL's opening of the device, with
+// either driver, waits for the link for good: the game warms its sound up at the start, and a catch
+// asks again. It must end all the same when told, and give the desktop back.
+class UnlinkedSoundTest : public SoundServerTest { };
+
+TEST_P(UnlinkedSoundTest, TheGameEndsWhenToldThoughItsSoundNeverOpens)
+{
+    sound_->killSessionManager();
+    startPlaying();
+    key("a");
+    sleepFor(500ms);
+    EXPECT_TRUE(game().running());
+
+    game().signal(SIGTERM);
+    const auto code = game().waitExit(5s);
+    ASSERT_TRUE(code) << "still running 5 s after SIGTERM";
+    EXPECT_EQ(*code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, UnlinkedSoundTest, ::testing::Values(pipeWireThroughPipeWire, pipeWireThroughPulse), caseName);
 
 } // namespace
 } // namespace e2e

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/sound.h"
 
+#include "platform/sdl/sound_channel.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -26,6 +28,12 @@ constexpr auto stallLimit = std::chrono::milliseconds(500);
 constexpr auto deviceCheckEvery = std::chrono::milliseconds(250);
 // After the driver or the device failed, sounds are dropped this long before they are tried again.
 constexpr auto retryAfterFailure = std::chrono::seconds(1);
+// A device that has not begun a new sound this long after it was handed over has died without
+// stalling long enough to be seen (a sound server killed and back at once); the sound goes again to
+// a fresh device. A live device asks for samples every few tens of milliseconds.
+constexpr auto beginLimit = std::chrono::milliseconds(250);
+// How long the game waits, as it ends, for the worker to stop.
+constexpr auto stopLimit = std::chrono::seconds(1);
 
 int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -38,13 +46,35 @@ std::chrono::microseconds lengthOf(size_t samples, size_t from = 0) {
 
 } // namespace
 
+SoundPlayer::SoundPlayer() : channel_(std::make_shared<SoundChannel>()) {}
+
 SoundPlayer::~SoundPlayer() {
     close();
 }
 
+void SoundPlayer::warmUp() {
+    channel_->warmUp();
+}
+
+void SoundPlayer::stop() {
+    channel_->stop();
+}
+
+void SoundPlayer::playFile(const std::string& path) {
+    channel_->playFile(path);
+}
+
+void SoundPlayer::playMemory(const uint8_t* data, size_t size) {
+    channel_->playMemory(data, size);
+}
+
+bool SoundPlayer::close() {
+    return channel_->close();
+}
+
 // ---- Game thread ----
 
-void SoundPlayer::post(std::optional<Request> request) {
+void SoundChannel::post(std::optional<Request> request) {
     {
         std::lock_guard lock(mutex_);
         if (request) {
@@ -52,12 +82,20 @@ void SoundPlayer::post(std::optional<Request> request) {
         } else {
             warmUpAsked_ = true;
         }
+        if (stuck_) {
+            return;
+        }
         if (!worker_.joinable()) {
             quit_ = false;
-            worker_ = std::thread([this] {
-                run();
+            finished_ = false;
+            // The thread keeps the channel: one left behind by close() still has all it uses.
+            worker_ = std::thread([self = shared_from_this()] {
+                self->run();
                 // SDL keeps its error text per thread; only SDL's own threads free it when they end.
                 SDL_TLSCleanup();
+                std::lock_guard lock(self->mutex_);
+                self->finished_ = true;
+                self->finishedSignal_.notify_all();
             });
         }
     }
@@ -65,21 +103,21 @@ void SoundPlayer::post(std::optional<Request> request) {
     wake_.notify_one();
 }
 
-void SoundPlayer::warmUp() {
+void SoundChannel::warmUp() {
     post(std::nullopt);
 }
 
-void SoundPlayer::stop() {
+void SoundChannel::stop() {
     generation_.fetch_add(1, std::memory_order_acq_rel);
     std::lock_guard lock(mutex_);
     request_.reset();
 }
 
-void SoundPlayer::playFile(const std::string& path) {
+void SoundChannel::playFile(const std::string& path) {
     post(Request {.path = path, .generation = generation_.fetch_add(1, std::memory_order_acq_rel) + 1});
 }
 
-void SoundPlayer::playMemory(const uint8_t* data, size_t size) {
+void SoundChannel::playMemory(const uint8_t* data, size_t size) {
     if (!data || size == 0) {
         stop();
         return;
@@ -87,25 +125,29 @@ void SoundPlayer::playMemory(const uint8_t* data, size_t size) {
     post(Request {.path = {}, .data = data, .size = size, .generation = generation_.fetch_add(1, std::memory_order_acq_rel) + 1});
 }
 
-void SoundPlayer::close() {
+bool SoundChannel::close() {
     generation_.fetch_add(1, std::memory_order_acq_rel);
-    {
-        std::lock_guard lock(mutex_);
-        if (!worker_.joinable()) {
-            return;
-        }
-        quit_ = true;
-        request_.reset();
-        warmUpAsked_ = false;
-        wake_.notify_one();
+    std::unique_lock lock(mutex_);
+    if (!worker_.joinable()) {
+        return !stuck_;
     }
+    quit_ = true;
+    request_.reset();
+    warmUpAsked_ = false;
+    wake_.notify_one();
+    if (!finishedSignal_.wait_for(lock, stopLimit, [this] { return finished_; })) {
+        stuck_ = true;
+        worker_.detach();
+        return false;
+    }
+    lock.unlock();
     worker_.join();
-    worker_ = std::thread();
+    return true;
 }
 
 // ---- Worker thread ----
 
-void SoundPlayer::run() {
+void SoundChannel::run() {
     // Decoding is background work: the game's thread goes first when both want the processor.
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
     std::unique_lock lock(mutex_);
@@ -115,12 +157,7 @@ void SoundPlayer::run() {
             wake_.wait(lock, asked);
         } else if (!wake_.wait_until(lock, std::min(closeAt_, Clock::now() + deviceCheckEvery), asked)) {
             lock.unlock();
-            if (!deviceWorks()) {
-                closeDevice();
-                audioDown();
-            } else if (Clock::now() >= closeAt_) {
-                closeDeviceWhenSilent();
-            }
+            lookAtDevice();
             lock.lock();
             continue;
         }
@@ -146,7 +183,7 @@ void SoundPlayer::run() {
     ding_.reset();
 }
 
-void SoundPlayer::serve(const Request& request) {
+void SoundChannel::serve(const Request& request) {
     if (device_ != 0 && !deviceWorks()) {
         closeDevice();
         audioDown();
@@ -158,16 +195,55 @@ void SoundPlayer::serve(const Request& request) {
     if (!sound || generation_.load(std::memory_order_acquire) != request.generation || !openDevice()) {
         return;
     }
+    hand(sound, request.generation, false);
+}
+
+void SoundChannel::hand(const Sound& sound, uint64_t generation, bool again) {
     Sound replaced;
     SDL_LockAudioDevice(device_);
     replaced = std::exchange(playing_, sound);
     position_ = 0;
-    playingGeneration_ = request.generation;
+    playingGeneration_ = generation;
     SDL_UnlockAudioDevice(device_);
-    closeAt_ = Clock::now() + lengthOf(sound->size()) + idleBeforeClosing;
+    handed_ = {sound, generation, Clock::now(), again};
+    closeAt_ = handed_.at + lengthOf(sound->size()) + idleBeforeClosing;
 }
 
-bool SoundPlayer::audioUp() {
+// Every little while the device is open: a dead one goes, with the driver (whose connection to the
+// sound server may be dead too), and a sound it never began goes once more to a fresh one.
+void SoundChannel::lookAtDevice() {
+    const bool waits = handedSoundWaits();
+    if (!waits && deviceWorks()) {
+        if (Clock::now() >= closeAt_) {
+            closeDeviceWhenSilent();
+        }
+        return;
+    }
+    const Handed unheard = waits ? std::exchange(handed_, {}) : Handed {};
+    closeDevice();
+    audioDown();
+    if (unheard.sound && !unheard.again && unheard.generation == generation_.load(std::memory_order_acquire) && audioUp()
+        && openDevice()) {
+        hand(unheard.sound, unheard.generation, true);
+    }
+}
+
+// Whether the last sound handed over is still where it was given, long after.
+bool SoundChannel::handedSoundWaits() {
+    if (!handed_.sound) {
+        return false;
+    }
+    SDL_LockAudioDevice(device_);
+    const bool begun = playing_ != handed_.sound || position_ > 0;
+    SDL_UnlockAudioDevice(device_);
+    if (begun) {
+        handed_ = {};
+        return false;
+    }
+    return Clock::now() - handed_.at >= beginLimit;
+}
+
+bool SoundChannel::audioUp() {
     if (audioUp_) {
         return true;
     }
@@ -188,14 +264,14 @@ bool SoundPlayer::audioUp() {
     return true;
 }
 
-void SoundPlayer::audioDown() {
+void SoundChannel::audioDown() {
     if (audioUp_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioUp_ = false;
     }
 }
 
-void SoundPlayer::sayNoSound() {
+void SoundChannel::sayNoSound() {
     if (!noSoundSaid_) {
         noSoundSaid_ = true;
         // TRANSLATORS: printed after "hennix: " when no sound device opens; %s is SDL's own message.
@@ -203,7 +279,7 @@ void SoundPlayer::sayNoSound() {
     }
 }
 
-bool SoundPlayer::openDevice() {
+bool SoundChannel::openDevice() {
     if (device_ != 0) {
         return true;
     }
@@ -230,14 +306,14 @@ bool SoundPlayer::openDevice() {
     return true;
 }
 
-bool SoundPlayer::deviceWorks() {
+bool SoundChannel::deviceWorks() {
     if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) {
         return false;
     }
     return nowNs() - lastFillNs_.load(std::memory_order_relaxed) < std::chrono::nanoseconds(stallLimit).count();
 }
 
-void SoundPlayer::closeDeviceWhenSilent() {
+void SoundChannel::closeDeviceWhenSilent() {
     size_t left = 0;
     SDL_LockAudioDevice(device_);
     if (playing_ && playingGeneration_ == generation_.load(std::memory_order_acquire)) {
@@ -254,16 +330,17 @@ void SoundPlayer::closeDeviceWhenSilent() {
     }
 }
 
-void SoundPlayer::closeDevice() {
+void SoundChannel::closeDevice() {
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
         device_ = 0;
     }
+    handed_ = {};
     playing_.reset();
     position_ = 0;
 }
 
-SoundPlayer::Sound SoundPlayer::fileSound(const std::string& path) {
+SoundChannel::Sound SoundChannel::fileSound(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     struct stat info {};
     if (!file) {
@@ -290,7 +367,7 @@ SoundPlayer::Sound SoundPlayer::fileSound(const std::string& path) {
     return lastFile_.sound;
 }
 
-SoundPlayer::Sound SoundPlayer::memorySound(const uint8_t* data, size_t size) {
+SoundChannel::Sound SoundChannel::memorySound(const uint8_t* data, size_t size) {
     MemorySound& cached = memorySounds_[data];
     if (cached.size != size || !cached.sound) {
         std::optional<Samples> samples = decodeWave(data, size);
@@ -299,7 +376,7 @@ SoundPlayer::Sound SoundPlayer::memorySound(const uint8_t* data, size_t size) {
     return cached.sound;
 }
 
-SoundPlayer::Sound SoundPlayer::defaultSound() {
+SoundChannel::Sound SoundChannel::defaultSound() {
     if (!ding_) {
         const std::vector<uint8_t> wave = makeDingWave();
         std::optional<Samples> samples = decodeWave(wave.data(), wave.size());
@@ -310,8 +387,8 @@ SoundPlayer::Sound SoundPlayer::defaultSound() {
 
 // ---- Audio thread ----
 
-void SoundPlayer::fill(void* userdata, uint8_t* stream, int length) {
-    auto& player = *static_cast<SoundPlayer*>(userdata);
+void SoundChannel::fill(void* userdata, uint8_t* stream, int length) {
+    auto& player = *static_cast<SoundChannel*>(userdata);
     player.lastFillNs_.store(nowNs(), std::memory_order_relaxed);
     auto* out = reinterpret_cast<int16_t*>(stream);
     const size_t wanted = static_cast<size_t>(length) / sizeof(int16_t);

@@ -94,7 +94,7 @@ void SdlBackend::destroyWindow() {
     if (!videoUp_) {
         return;
     }
-    sound_.close();
+    const bool soundClosed = sound_.close();
     handOvers_.reset();
     pointer_.lockInPlace(false);
     keeper_.release(window_);
@@ -109,7 +109,12 @@ void SdlBackend::destroyWindow() {
     wake_.reset();
     screen_.close();
     x11_.reset();
-    SDL_Quit();
+    if (soundClosed) {
+        SDL_Quit();
+    } else {
+        // The sound's worker is still inside SDL's audio, which must stay as it is under it.
+        SDL_QuitSubSystem(SDL_WasInit(0) & ~SDL_INIT_AUDIO);
+    }
     videoUp_ = false;
 }
 
