@@ -155,7 +155,7 @@ void SoundChannel::run() {
         const auto asked = [this] { return quit_ || warmUpAsked_ || request_.has_value(); };
         if (device_ == 0) {
             wake_.wait(lock, asked);
-        } else if (!wake_.wait_until(lock, std::min(closeAt_, Clock::now() + deviceCheckEvery), asked)) {
+        } else if (!wake_.wait_until(lock, std::min(closeAt_, lookAt_), asked)) {
             lock.unlock();
             lookAtDevice();
             lock.lock();
@@ -184,7 +184,7 @@ void SoundChannel::run() {
 }
 
 void SoundChannel::serve(const Request& request) {
-    if (device_ != 0 && !deviceWorks()) {
+    if (device_ != 0 && deviceDied()) {
         closeDevice();
         audioDown();
     }
@@ -207,28 +207,29 @@ void SoundChannel::hand(const Sound& sound, uint64_t generation, bool again) {
     SDL_UnlockAudioDevice(device_);
     handed_ = {sound, generation, Clock::now(), again};
     closeAt_ = handed_.at + lengthOf(sound->size()) + idleBeforeClosing;
+    lookAt_ = std::min(lookAt_, handed_.at + beginLimit);
 }
 
 // Every little while the device is open: a dead one goes, with the driver (whose connection to the
 // sound server may be dead too), and a sound it never began goes once more to a fresh one.
 void SoundChannel::lookAtDevice() {
-    const bool waits = handedSoundWaits();
-    if (!waits && deviceWorks()) {
+    lookAt_ = Clock::now() + deviceCheckEvery;
+    if (!deviceDied()) {
         if (Clock::now() >= closeAt_) {
             closeDeviceWhenSilent();
         }
         return;
     }
-    const Handed unheard = waits ? std::exchange(handed_, {}) : Handed {};
+    const Handed unheard = std::exchange(handed_, {});
     closeDevice();
     audioDown();
-    if (unheard.sound && !unheard.again && unheard.generation == generation_.load(std::memory_order_acquire) && audioUp()
-        && openDevice()) {
+    if (unheard.sound && !unheard.again && unheard.generation == generation_.load(std::memory_order_acquire)
+        && audioUp(true) && openDevice(true)) {
         hand(unheard.sound, unheard.generation, true);
     }
 }
 
-// Whether the last sound handed over is still where it was given, long after.
+// Whether the last sound handed over still waits for the device to begin it; forgotten once begun.
 bool SoundChannel::handedSoundWaits() {
     if (!handed_.sound) {
         return false;
@@ -238,12 +239,15 @@ bool SoundChannel::handedSoundWaits() {
     SDL_UnlockAudioDevice(device_);
     if (begun) {
         handed_ = {};
-        return false;
     }
-    return Clock::now() - handed_.at >= beginLimit;
+    return !begun;
 }
 
-bool SoundChannel::audioUp() {
+bool SoundChannel::deviceDied() {
+    return (handedSoundWaits() && Clock::now() - handed_.at >= beginLimit) || !deviceWorks();
+}
+
+bool SoundChannel::audioUp(bool again) {
     if (audioUp_) {
         return true;
     }
@@ -254,8 +258,7 @@ bool SoundChannel::audioUp() {
         quietAlsa_.emplace();
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        sayNoSound();
-        retryAt_ = Clock::now() + retryAfterFailure;
+        failed(again);
         return false;
     }
     audioUp_ = true;
@@ -271,6 +274,16 @@ void SoundChannel::audioDown() {
     }
 }
 
+// A failure for a sound asked for is said once and waited out. One for a sound handed over again
+// counts for nothing: its server may be between the two halves of a restart, and the next sound
+// asked for must not wait for it.
+void SoundChannel::failed(bool again) {
+    if (!again) {
+        sayNoSound();
+        retryAt_ = Clock::now() + retryAfterFailure;
+    }
+}
+
 void SoundChannel::sayNoSound() {
     if (!noSoundSaid_) {
         noSoundSaid_ = true;
@@ -279,7 +292,7 @@ void SoundChannel::sayNoSound() {
     }
 }
 
-bool SoundChannel::openDevice() {
+bool SoundChannel::openDevice(bool again) {
     if (device_ != 0) {
         return true;
     }
@@ -296,12 +309,12 @@ bool SoundChannel::openDevice() {
     if (device_ == 0) {
         // No device behind the driver (ALSA's fallback on a machine without sound card or server):
         // the driver goes too, with its hot-plug thread.
-        sayNoSound();
         audioDown();
-        retryAt_ = Clock::now() + retryAfterFailure;
+        failed(again);
         return false;
     }
     lastFillNs_.store(nowNs(), std::memory_order_relaxed);
+    lookAt_ = Clock::now() + deviceCheckEvery;
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }

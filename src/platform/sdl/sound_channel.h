@@ -50,12 +50,15 @@ private:
     void lookAtDevice();
     void hand(const Sound& sound, uint64_t generation, bool again);
     bool handedSoundWaits();
-    bool audioUp();
+    bool deviceDied();
+    // `again`: for a sound handed over again (failed()).
+    bool audioUp(bool again = false);
     void audioDown();
-    bool openDevice();
+    bool openDevice(bool again = false);
     bool deviceWorks();
     void closeDeviceWhenSilent();
     void closeDevice();
+    void failed(bool again);
     void sayNoSound();
     Sound fileSound(const std::string& path);
     Sound memorySound(const uint8_t* data, size_t size);
@@ -86,6 +89,7 @@ private:
     bool noSoundSaid_ = false;
     uint32_t device_ = 0;
     Clock::time_point closeAt_;
+    Clock::time_point lookAt_;  // the next look at the open device, whatever requests come between
     // The last sound given to the device, until the device has begun it.
     struct Handed {
         Sound sound;
