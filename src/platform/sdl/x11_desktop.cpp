@@ -126,26 +126,36 @@ std::optional<double> X11Desktop::xftDpi() {
 
 namespace {
 
-// The X window SDL draws the window in; 0 where it draws on another system.
-Window xWindowOf(SDL_Window* window) {
+// The X window SDL draws the window in, with SDL's own connection; nothing where it draws on
+// another system.
+struct SdlXWindow {
+    Display* display;
+    Window window;
+};
+std::optional<SdlXWindow> sdlXWindowOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-        return 0;
+        return std::nullopt;
     }
-    return info.info.x11.window;
+    return SdlXWindow {info.info.x11.display, info.info.x11.window};
+}
+
+// The X window SDL draws the window in; 0 where it draws on another system.
+Window xWindowOf(SDL_Window* window) {
+    const auto sdl = sdlXWindowOf(window);
+    return sdl ? sdl->window : 0;
 }
 
 } // namespace
 
 void X11Desktop::fullScreenWhenShown(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    const auto sdl = sdlXWindowOf(window);
+    if (!sdl) {
         return;
     }
-    Display* sdlDisplay = info.info.x11.display;
-    const Window xWindow = info.info.x11.window;
+    Display* sdlDisplay = sdl->display;
+    const Window xWindow = sdl->window;
     // SDL gives a window that cannot be resized its size as both least and largest, and takes
     // them back before it asks for full screen itself (a window manager may refuse a full screen
     // of another size); so here.
