@@ -77,13 +77,13 @@ bool SoundPlayer::close() {
 void SoundChannel::post(std::optional<Request> request) {
     {
         std::lock_guard lock(mutex_);
+        if (stuck_) {
+            return;
+        }
         if (request) {
             request_ = std::move(request);
         } else {
             warmUpAsked_ = true;
-        }
-        if (stuck_) {
-            return;
         }
         if (!worker_.joinable()) {
             quit_ = false;
