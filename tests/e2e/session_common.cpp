@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <gtest/gtest.h>
+
 #include "process.h"
 
 namespace e2e {
@@ -50,6 +52,18 @@ std::optional<Shot> waitForShot(const std::function<Shot()>& capture, Millis lim
         }
         sleepFor(50ms);
     }
+}
+
+bool expectShot(const std::string& what, const std::function<Shot()>& capture, Millis limit, const std::function<bool(const Shot&)>& test,
+                Shot* last)
+{
+    const auto seen = waitForShot(capture, limit, test);
+    if (!seen) {
+        ADD_FAILURE() << "never seen: " << what;
+    } else if (last) {
+        *last = *seen;
+    }
+    return seen.has_value();
 }
 
 SessionFolders makeSessionFolders(const std::string& name)

@@ -27,6 +27,10 @@ bool waitFor(Millis limit, const std::function<bool()>& test);
 // The first picture from `capture` that passes `test` within `limit`, asked every 50 ms; nothing
 // when none did.
 std::optional<Shot> waitForShot(const std::function<Shot()>& capture, Millis limit, const std::function<bool(const Shot&)>& test);
+// The same as a check of the running test: fails it with "never seen: <what>" when no picture
+// passed; the last one that did goes to `last`.
+bool expectShot(const std::string& what, const std::function<Shot()>& capture, Millis limit, const std::function<bool(const Shot&)>& test,
+                Shot* last = nullptr);
 
 // A new folder /tmp/hennix-<name>-XXXXXX, and in it the session's runtime folder (its
 // XDG_RUNTIME_DIR), which only its owner may enter.

@@ -87,13 +87,7 @@ protected:
 
     bool waitForScreen(const std::string& what, Millis limit, const std::function<bool(const Shot&)>& test, Shot* last = nullptr)
     {
-        const auto seen = waitForShot([&] { return remote_->capture(); }, limit, test);
-        if (!seen) {
-            ADD_FAILURE() << "never seen: " << what;
-        } else if (last) {
-            *last = *seen;
-        }
-        return seen.has_value();
+        return expectShot(what, [&] { return remote_->capture(); }, limit, test, last);
     }
 
     void send(const std::string& commands) { ASSERT_TRUE(remote_->send(commands)) << commands << "; see " << remote_->log(); }

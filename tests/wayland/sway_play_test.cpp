@@ -67,13 +67,7 @@ protected:
 
     bool waitFor(const std::string& what, Millis limit, const std::function<bool(const Shot&)>& test, Shot* last = nullptr)
     {
-        const auto seen = waitForShot([&] { return sway_->capture(); }, limit, test);
-        if (!seen) {
-            ADD_FAILURE() << "never seen: " << what;
-        } else if (last) {
-            *last = *seen;
-        }
-        return seen.has_value();
+        return expectShot(what, [&] { return sway_->capture(); }, limit, test, last);
     }
 
     // Through Xwayland, keys and pointer go in through the X server: sway 1.7 crashes when its
